@@ -21,8 +21,10 @@ run: build
 	@test -f $(BIN)/Data/db.edb || $(BIN)/article-newdb $(BIN)/Data/db.edb
 	@tools/start.sh $(BIN)/article $(VNC_PORT)
 
+# Every test runs on SQLite and on a private PostgreSQL server started for the run.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	tools/with-test-server.sh sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS)'
+
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DARTICLE_BENCH=ON -DARTICLE_TESTS=OFF

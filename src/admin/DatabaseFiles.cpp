@@ -4,7 +4,10 @@
 #include "store/Schema.h"
 #include "store/TfrmDM.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -79,11 +82,51 @@ std::unique_ptr<QTemporaryFile> temporaryBeside(const QString &folder)
     return file;
 }
 
+// Runs one of PostgreSQL's client tools and waits for it; true when it ended well.
+// Its output (standard output and errors) goes to `output`.
+bool runServerTool(const QString &tool, const QStringList &arguments, QString *output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(tool, arguments);
+    if (!process.waitForStarted()) {
+        *output = tool + QStringLiteral(": not installed (package postgresql-client)");
+        return false;
+    }
+    process.waitForFinished(-1);
+    *output = QString::fromLocal8Bit(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 } // namespace
 
-QString backupPath(const QString &folder, const QString &loginDate)
+QString backupPath(const QString &folder, const QString &loginDate, bool server)
 {
-    return QDir::cleanPath(folder + QLatin1Char('/') + loginDate + QStringLiteral(".edb"));
+    return QDir::cleanPath(folder + QLatin1Char('/') + loginDate
+                           + (server ? QStringLiteral(".dump") : QStringLiteral(".edb")));
+}
+
+QString upgradeCopyPath(TfrmDM &dm, const QString &tag)
+{
+    if (!dm.location().isServer())
+        return dm.database().databaseName() + QLatin1Char('.') + tag + QStringLiteral(".bak");
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + dm.database().databaseName() + QLatin1Char('-') + tag + QStringLiteral(".dump");
+}
+
+QString dumpFileProblem(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("not a file");
+    QString output;
+    if (!runServerTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, &output))
+        return QStringLiteral("not a dump: ") + output;
+    // A dump of this program's database holds its tables.
+    if (!output.contains(QStringLiteral(" TABLE public ruser "), Qt::CaseInsensitive)
+        || !output.contains(QStringLiteral(" TABLE public sunit "), Qt::CaseInsensitive))
+        return QStringLiteral("not a dump of this program's database");
+    return {};
 }
 
 bool backupDatabase(TfrmDM &dm, const QString &target)
@@ -91,6 +134,17 @@ bool backupDatabase(TfrmDM &dm, const QString &target)
     const std::unique_ptr<QTemporaryFile> copy = temporaryBeside(QFileInfo(target).absolutePath());
     if (!copy)
         return false;
+    if (dm.location().isServer()) {
+        QString output;
+        if (!runServerTool(QStringLiteral("pg_dump"),
+                           {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
+                            QStringLiteral("--file=") + copy->fileName(), QStringLiteral("--dbname=") + dm.location().target},
+                           &output)
+            || !dumpFileProblem(copy->fileName()).isEmpty() || !renameOver(copy->fileName(), target))
+            return false;
+        copy->setAutoRemove(false);
+        return true;
+    }
     try {
         dm.myESQL(QStringLiteral("VACUUM INTO ?"), {copy->fileName()});
     } catch (const DatabaseError &) {
@@ -120,8 +174,29 @@ QString databaseFileProblem(const QString &file)
     return problem;
 }
 
+bool restoreServerDatabase(TfrmDM &dm, const QString &chosen)
+{
+    if (!dumpFileProblem(chosen).isEmpty())
+        return false;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!backupDatabase(dm, upgradeCopyPath(dm, QStringLiteral("before-restore-") + stamp)))
+        return false;
+    const DatabaseLocation location = dm.location();
+    dm.close();
+    QString output;
+    const bool restored = runServerTool(QStringLiteral("pg_restore"),
+        {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
+         QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
+         QStringLiteral("--dbname=") + location.target, chosen},
+        &output);
+    dm.open(location);
+    return restored && dm.myCheckData();
+}
+
 bool restoreDatabase(TfrmDM &dm, const QString &chosen)
 {
+    if (dm.location().isServer())
+        return restoreServerDatabase(dm, chosen);
     const QString live = dm.database().databaseName();
     if (sameFile(chosen, live) || !databaseFileProblem(chosen).isEmpty())
         return false;

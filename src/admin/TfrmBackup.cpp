@@ -2,6 +2,7 @@
 
 #include "admin/DatabaseFiles.h"
 #include "store/AppContext.h"
+#include "store/TfrmDM.h"
 #include "ui/Dialogs.h"
 
 #include <QLineEdit>
@@ -21,7 +22,7 @@ TfrmBackup::TfrmBackup(AppServices services, QWidget *parent)
 void TfrmBackup::choosePath()
 {
     const QString folder = m_services.dialogs.existingDirectory(this, QStringLiteral("选择备份路径："), QString());
-    pathEdit()->setText(folder.isEmpty() ? QString() : backupPath(folder, m_services.context.LoginDate));
+    pathEdit()->setText(folder.isEmpty() ? QString() : backupPath(folder, m_services.context.LoginDate, m_services.dm.location().isServer()));
 }
 
 void TfrmBackup::backup()

@@ -1,6 +1,8 @@
-// The program: one running copy, the database beside the executable, the login window,
-// then the main window.
+// The program: one running copy, the database it is set to use (the file beside the
+// executable unless told otherwise), the login window, then the main window.
 #include "app/ArticleApplication.h"
+#include "app/ConnectionDialog.h"
+#include "app/DatabaseStartup.h"
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
 #include "app/WindowOpeners.h"
@@ -35,15 +37,25 @@ int main(int argc, char **argv)
     context.Edition = QStringLiteral("单机版");
     context.AppVersion = QStringLiteral("5.9.0.6");
 
+    // Where the data is: --database, ARTICLE_DATABASE, the remembered choice, or the file
+    // beside the program. When it cannot be used the connection dialog says why and lets
+    // the user choose again; --choose-database opens it at once.
+    const QString settingsFile = context.AppDir + QStringLiteral("article.ini");
+    DatabaseLocation location = chooseDatabase(app.arguments(), settingsFile,
+                                               context.AppDir + QStringLiteral("Data/db.edb"));
     TfrmDM dm(context);
-    try {
-        dm.open(context.AppDir + QStringLiteral("Data/db.edb"));
-    } catch (const DatabaseError &error) {
-        dialogs.error(nullptr, error.text(), kProgramTitle);
-        return 1;
+    QString problem = app.arguments().contains(QStringLiteral("--choose-database"))
+        ? QStringLiteral("请选择数据库。")
+        : openProgramDatabase(dm, dialogs, location);
+    while (!problem.isEmpty()) {
+        ConnectionDialog choice(location, problem, dialogs, testProgramDatabase);
+        if (choice.exec() != QDialog::Accepted)
+            return 1;
+        location = choice.location();
+        problem = openProgramDatabase(dm, dialogs, location);
+        if (problem.isEmpty())
+            rememberDatabase(settingsFile, location);
     }
-    if (!dm.myCheckData())
-        return 0; // not this program's data file: end without a word
 
     AppServices services{context, dm, dialogs};
     TfrmMain mainWindow(services);

@@ -88,7 +88,7 @@ BoundStatement openIssueLines(IssueKind kind, const QString &returner, const QSt
     const QString pattern = containing(text);
     BoundStatement statement{
         issueSelect(kind)
-            + QStringLiteral("Where ((AName Like ?) OR (UArticle.thePY LIke ?) OR (UArticle.theNum LIke ?)) "
+            + QStringLiteral("Where ((lower(AName) LIKE lower(?)) OR (lower(UArticle.thePY) LIKE lower(?)) OR (lower(UArticle.theNum) LIKE lower(?))) "
                              "AND theLYPro=? AND theCount > coalesce(GHCount, 0) "
                              "AND (%1.theDel=0) AND (%2.theDel=0)").arg(header, lines),
         {pattern, pattern, pattern, returner}};

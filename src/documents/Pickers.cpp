@@ -5,7 +5,7 @@
 
 QString itemTextCondition()
 {
-    return QStringLiteral(" Where ((AName Like ?) OR (thePY LIke ?) OR (theNum LIke ?) OR (AStandard Like ?))");
+    return QStringLiteral(" Where ((lower(AName) LIKE lower(?)) OR (lower(thePY) LIKE lower(?)) OR (lower(theNum) LIKE lower(?)) OR (lower(AStandard) LIKE lower(?)))");
 }
 
 QVariantList itemTextValues(const QString &text)
@@ -20,7 +20,7 @@ TfrmFind::TfrmFind(AppServices services, const QString &text, QWidget *parent)
     setObjectName(QStringLiteral("frmFind"));
     QSqlQuery query = services.dm.select(
         QStringLiteral("select ID as FindID,MName as 商家名称,MPhone as 电话号码,MProson as 联系人,"
-                       "MAddress as 地址,Remark as 备注 from UMerchant Where thePY Like ? OR MName Like ?"),
+                       "MAddress as 地址,Remark as 备注 from UMerchant Where lower(thePY) LIKE lower(?) OR lower(MName) LIKE lower(?)"),
         {containing(text), containing(text)});
     load(query, {QStringLiteral("FindID")}, {200, 100, 100, 150, 100});
 }
@@ -52,7 +52,9 @@ TfrmFindProson::TfrmFindProson(AppServices services, const QString &text, QWidge
     const QString pattern = containing(text);
     QSqlQuery query = services.dm.select(
         QStringLiteral("select theNum as 工号,DName as 部门名称,PName as 人员姓名,theJob as 职务 from SPerson"
-                       " Where PName Like ? OR thePY LIke ? OR theNum LIKE ? order by DName,PName"),
+                       " Where %1 OR %2 OR %3 order by DName,PName")
+            .arg(likeCondition(QStringLiteral("PName")), likeCondition(QStringLiteral("thePY")),
+                 likeCondition(QStringLiteral("theNum"))),
         {pattern, pattern, pattern});
     load(query, {}, {80, 100, 150, 100});
 }

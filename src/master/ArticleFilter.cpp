@@ -14,10 +14,13 @@ ArticleCondition articleCondition(const ArticleFilter &filter)
     };
     add(filter.category, QStringLiteral(" AND (AType=?)"));
     add(filter.name.isEmpty() ? QString() : containing(filter.name),
-        QStringLiteral(" AND ((AName like ?) OR (thePY like ?))"), 2);
-    add(filter.standard.isEmpty() ? QString() : containing(filter.standard), QStringLiteral(" AND (AStandard like ?)"));
-    add(filter.remark.isEmpty() ? QString() : containing(filter.remark), QStringLiteral(" AND (Remark like ?)"));
-    add(filter.code.isEmpty() ? QString() : containing(filter.code), QStringLiteral(" AND (theNum like ?)"));
+        QStringLiteral(" AND ((%1) OR (%2))").arg(likeCondition(QStringLiteral("AName")), likeCondition(QStringLiteral("thePY"))), 2);
+    add(filter.standard.isEmpty() ? QString() : containing(filter.standard),
+        QStringLiteral(" AND (%1)").arg(likeCondition(QStringLiteral("AStandard"))));
+    add(filter.remark.isEmpty() ? QString() : containing(filter.remark),
+        QStringLiteral(" AND (%1)").arg(likeCondition(QStringLiteral("Remark"))));
+    add(filter.code.isEmpty() ? QString() : containing(filter.code),
+        QStringLiteral(" AND (%1)").arg(likeCondition(QStringLiteral("theNum"))));
     add(filter.place, QStringLiteral(" AND (PName=?)"));
     return condition;
 }

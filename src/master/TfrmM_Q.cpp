@@ -23,12 +23,12 @@ QString TfrmM_Q::statement(QVariantList &values) const
     QString sql = QStringLiteral("select MName as 商家名称,MPhone as 电话号码,MProson as 联系人,MAddress as 地址,"
                                  "Remark as 备注 from UMerchant Where (ID>0)");
     if (!m_name->text().isEmpty()) {
-        sql += QStringLiteral(" AND ((MName Like ?) OR (thePY Like ?))");
+        sql += QStringLiteral(" AND ((lower(MName) LIKE lower(?)) OR (lower(thePY) LIKE lower(?)))");
         const QString pattern = containing(m_name->text());
         values << pattern << pattern;
     }
     if (!m_contact->text().isEmpty()) {
-        sql += QStringLiteral(" AND (MProson Like ?)");
+        sql += QStringLiteral(" AND (lower(MProson) LIKE lower(?))");
         values << containing(m_contact->text());
     }
     return sql + QStringLiteral(" order by MName");

@@ -33,7 +33,7 @@ QString TfrmP_Q::statement(QVariantList &values) const
         values << m_department->currentText();
     }
     if (!m_name->text().isEmpty()) {
-        sql += QStringLiteral(" AND ((PName Like ?) OR (thePY Like ?))");
+        sql += QStringLiteral(" AND ((lower(PName) LIKE lower(?)) OR (lower(thePY) LIKE lower(?)))");
         const QString pattern = containing(m_name->text());
         values << pattern << pattern;
     }

@@ -39,7 +39,7 @@ SqlCondition filterCondition(const ListFilter &filter, const FilterValue &value)
         SqlCondition condition;
         QStringList alternatives;
         for (const QString &column : filter.columns) {
-            alternatives << column + QStringLiteral(" like ?");
+            alternatives << likeCondition(column);
             condition.values << containing(value.text);
         }
         condition.text = QLatin1Char('(') + alternatives.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -345,7 +345,8 @@ void FilteredList::titleClick(int column)
     const QString title = m_rows->headerData(column, Qt::Horizontal).toString();
     const bool wasAscending = m_sort && m_sort->title == title
                               && m_sort->direction == SortDirection::Ascending;
-    m_sort = ListSort{title, wasAscending ? SortDirection::Descending : SortDirection::Ascending};
+    m_sort = ListSort{title, wasAscending ? SortDirection::Descending : SortDirection::Ascending,
+                      m_rows->isNumberColumn(column)};
     runListStatement();
 }
 

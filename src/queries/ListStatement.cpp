@@ -41,8 +41,14 @@ BoundStatement ListStatement::listStatement(const ListConditions &conditions,
                    + conditions.text();
     QString ordered;
     if (sort) {
-        // Numbers compare as numbers whatever the collation; only text uses pinyin.
-        ordered = QStringLiteral(" order by ") + quotedAlias(sort->title) + pinyinCollation(engine)
+        // By the column's expression: a server takes no collation on an alias, and
+        // none on a number; text sorts by pinyin.
+        QString expression = quotedAlias(sort->title);
+        for (const ListColumn &column : columns) {
+            if (column.title == sort->title)
+                expression = column.expression;
+        }
+        ordered = QStringLiteral(" order by ") + expression + (sort->number ? QString() : pinyinCollation(engine))
                   + (sort->direction == SortDirection::Ascending ? QStringLiteral(" ASC")
                                                                  : QStringLiteral(" DESC"));
     } else {

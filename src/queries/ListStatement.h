@@ -65,6 +65,7 @@ enum class SortDirection { Ascending, Descending };
 struct ListSort {
     QString title; // the alias of the sorted column
     SortDirection direction = SortDirection::Ascending;
+    bool number = false; // numbers sort as numbers, text by pinyin
 };
 
 // The alias under which the totals statement counts the rows.

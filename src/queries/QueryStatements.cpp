@@ -44,13 +44,15 @@ BoundStatement condition(const QueryKind &kind, const QList<QueryFilterValue> &f
         switch (filter.kind) {
         case QueryFilterKind::Text:
             if (!value.text.isEmpty()) {
-                where.text += QStringLiteral(" AND (%1 LIKE ?)").arg(column);
+                where.text += QStringLiteral(" AND (%1)").arg(likeCondition(column));
                 where.values << containing(value.text);
             }
             break;
         case QueryFilterKind::Supplier:
             if (!value.text.isEmpty()) {
-                where.text += QStringLiteral(" AND ((UMerchant.MName LIKE ?) OR (UMerchant.thePY LIKE ?))");
+                where.text += QStringLiteral(" AND ((%1) OR (%2))")
+                                  .arg(likeCondition(QStringLiteral("UMerchant.MName")),
+                                       likeCondition(QStringLiteral("UMerchant.thePY")));
                 where.values << containing(value.text) << containing(value.text);
             }
             break;

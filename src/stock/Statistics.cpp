@@ -211,7 +211,7 @@ QString linesAndConditions(const StatisticsKind &kind, const StatisticsFilter &f
     }
     add(filter.category, QStringLiteral(" AND (A.AType = ?)"));
     add(filter.name ? std::optional(containing(*filter.name)) : std::nullopt,
-        QStringLiteral(" AND (A.AName LIKE ?)"));
+        QStringLiteral(" AND (%1)").arg(likeCondition(QStringLiteral("A.AName"))));
     switch (kind.party) {
     case StatisticsParty::None: break;
     case StatisticsParty::PersonAndStorage:

@@ -1,6 +1,7 @@
 #include "store/NewDatabase.h"
 
 #include "store/DatabaseError.h"
+#include "store/SqlDialect.h"
 #include "store/MenuTable.h"
 #include "store/SqlStatement.h"
 #include "store/Transaction.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-void writeFirstRows(QSqlDatabase &database)
+void writeFirstRows(QSqlDatabase &database, SqlEngine engine)
 {
     const QString yes = QStringLiteral("是");
     runStatement(database,
@@ -41,12 +42,17 @@ void writeFirstRows(QSqlDatabase &database)
     const QString storage = QStringLiteral("物品仓库");
     runStatement(database, QStringLiteral("INSERT INTO SStorage (SName, Remark, thePY) VALUES (?, '', 'WPCK')"),
         {storage});
+    runStatement(database, QStringLiteral("INSERT INTO SVersion (theVersion) VALUES (?)"), {kSchemaVersion});
     runStatement(database, QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (1, ?)"), {storage});
 
     runStatement(database,
         QStringLiteral("INSERT INTO SMRX (ID, theCK, theJBR, theCGR, theFKC, theTX, theGH, YJMin, "
                        "YJMax, thePZR, Z_LY, Z_JY, Z_GH, Z_DB, ImgPath) "
                        "VALUES (1, 1, '', '', 0, 1, 7, 0, 0, '', 0, 0, 0, 0, '')"));
+    // A server's identity counter does not see a key given by hand: move it past it, so
+    // the next row gets 2, as SQLite gives it.
+    if (engine == SqlEngine::PostgreSQL)
+        runStatement(database, QStringLiteral("SELECT setval(pg_get_serial_sequence('smrx', 'id'), 1)"));
 }
 
 } // namespace
@@ -55,8 +61,8 @@ void writeNewDatabase(QSqlDatabase database, SqlEngine engine)
 {
     Transaction transaction(database);
     for (const QString &statement : schemaStatements(engine))
-        runStatement(database, statement);
-    writeFirstRows(database);
+        runUnprepared(database, statement);
+    writeFirstRows(database, engine);
     transaction.commit();
 }
 
@@ -91,4 +97,37 @@ void createDatabaseFile(const QString &fileName)
         QFile::remove(file.absoluteFilePath());
         throw DatabaseError(QStringLiteral("无法创建数据库文件：%1\n%2").arg(fileName, failure));
     }
+}
+
+void createServerDatabase(const QString &connectionText)
+{
+    const QString connection = QStringLiteral("article-newdb-server");
+    const QString shown = DatabaseLocation::fromSetting(connectionText).shownName();
+    QString failure;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        try {
+            configureServerConnection(database, connectionText);
+            if (!database.open())
+                throw DatabaseError(QStringLiteral("无法连接数据库服务器：%1\n%2")
+                                        .arg(shown, serverFailureReason(database.lastError().text())));
+            if (!database.tables(QSql::Tables).isEmpty())
+                throw DatabaseError(QStringLiteral("服务器上的数据库 %1 不是空的，不能在其中新建数据库。").arg(shown));
+            writeNewDatabase(database, SqlEngine::PostgreSQL);
+        } catch (const DatabaseError &error) {
+            failure = error.text();
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!failure.isEmpty())
+        throw DatabaseError(failure);
+}
+
+void createDatabase(const DatabaseLocation &location)
+{
+    if (location.isServer())
+        createServerDatabase(location.target);
+    else
+        createDatabaseFile(location.target);
 }

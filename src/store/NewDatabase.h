@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseLocation.h"
 #include "store/Schema.h"
 
 #include <QSqlDatabase>
@@ -14,3 +15,11 @@ void writeNewDatabase(QSqlDatabase database, SqlEngine engine);
 // Creates the SQLite file `fileName` (and its folder) holding a new database. Refuses a
 // file that already exists, so a working database is never overwritten.
 void createDatabaseFile(const QString &fileName);
+
+// Writes a new database into the empty server database that `connectionText` names.
+// Refuses a database that already holds tables, so a working database is never touched.
+void createServerDatabase(const QString &connectionText);
+
+// A new database at `location`: a new SQLite file, or the tables of an empty server
+// database.
+void createDatabase(const DatabaseLocation &location);

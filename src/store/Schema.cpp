@@ -94,6 +94,8 @@ std::vector<TableDef> makeTables()
                  money("CG3"), integer("LY1"), money("LY2"), money("LY3"), integer("JY1"),
                  money("JY2"), money("JY3"), integer("GH1"), money("GH2"), money("GH3"),
                  integer("BS1"), money("BS2"), money("BS3")}},
+        // The schema version of the database: one row (see SchemaUpgrade.h).
+        {"SVersion", {integer("theVersion")}, 2},
     };
 }
 
@@ -181,7 +183,19 @@ const std::vector<DocumentTables> &documentTables()
 QStringList schemaStatements(SqlEngine engine)
 {
     QStringList statements;
+    if (engine == SqlEngine::PostgreSQL)
+        statements << createPinyinCollationStatement();
     for (const TableDef &table : databaseTables())
         statements << createTable(table, engine);
     return statements + indexStatements();
+}
+
+QString createTableStatement(const TableDef &table, SqlEngine engine)
+{
+    return createTable(table, engine);
+}
+
+QString createPinyinCollationStatement()
+{
+    return QStringLiteral("CREATE COLLATION IF NOT EXISTS PINYIN (provider = icu, locale = 'zh-u-co-pinyin')");
 }

@@ -23,7 +23,12 @@ struct ColumnDef {
 struct TableDef {
     const char *name;
     std::vector<ColumnDef> columns;
+    int sinceVersion = 1; // the schema version that brought the table
 };
+
+// The version of the schema this program writes and reads (see SchemaUpgrade.h).
+// A database made before versions were recorded is version 1.
+inline constexpr int kSchemaVersion = 2;
 
 enum class SqlEngine { SQLite, PostgreSQL };
 
@@ -38,5 +43,13 @@ struct DocumentTables {
 };
 const std::vector<DocumentTables> &documentTables();
 
-// CREATE TABLE and CREATE INDEX statements for a new database.
+// CREATE TABLE and CREATE INDEX statements for a new database (and, on a server, the
+// pinyin collation they use).
 QStringList schemaStatements(SqlEngine engine);
+
+// The statements that create one table of databaseTables().
+QString createTableStatement(const TableDef &table, SqlEngine engine);
+
+// The statement that makes the collation PINYIN in a server database: ICU's Chinese
+// order by pinyin. SQLite connections register their own (PinyinCollation.h).
+QString createPinyinCollationStatement();

@@ -4,8 +4,14 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 // The few pieces of SQL that differ between the engines. Everything else the program
-// writes is plain SQL both understand (LIMIT, LIKE with %, INSERT ... RETURNING).
+// writes is plain SQL both understand (LIMIT, coalesce, CASE, INSERT ... RETURNING,
+// INSERT ... ON CONFLICT).
+
+// The engine behind an open connection, read from its driver.
+SqlEngine engineOf(const QSqlDatabase &database);
 
 // Whole days from the "yyyy-MM-dd" text `dateExpression` to today.
 QString daysUntilToday(SqlEngine engine, const QString &dateExpression);
@@ -14,6 +20,10 @@ QString daysUntilToday(SqlEngine engine, const QString &dateExpression);
 QString todayText(SqlEngine engine);
 
 // The COLLATE clause that orders Chinese text by pinyin, as a Chinese reader expects:
-// the PINYIN collation registered on SQLite connections (PinyinCollation.h), a zh
-// collation on PostgreSQL.
+// the PINYIN collation registered on SQLite connections (PinyinCollation.h), and the
+// collation of that name every server database is made with (ICU's zh order by pinyin).
+// Only for text: numbers take no collation.
 QString pinyinCollation(SqlEngine engine);
+
+// The reason a server connection failed, in words for the user, from the driver's text.
+QString serverFailureReason(const QString &driverText);

@@ -4,6 +4,14 @@
 
 #include <QSqlError>
 
+bool forwardOnlyKeepsOtherStatements(const QSqlDatabase &database)
+{
+    // The server's driver reads a forward-only result row by row from the connection,
+    // and the next statement on that connection throws the unread rows away; windows
+    // run statements while they read others. Its results are read whole instead.
+    return database.driverName() != QLatin1String("QPSQL");
+}
+
 void execPrepared(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i) {
@@ -19,9 +27,16 @@ QSqlQuery runStatement(const QSqlDatabase &database, const QString &statement,
                        const QVariantList &values, ResultRows rows)
 {
     QSqlQuery query(database);
-    query.setForwardOnly(rows == ResultRows::ForwardOnly);
+    query.setForwardOnly(rows == ResultRows::ForwardOnly && forwardOnlyKeepsOtherStatements(database));
     if (!query.prepare(statement))
         throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + statement);
     execPrepared(query, statement, values);
     return query;
+}
+
+void runUnprepared(const QSqlDatabase &database, const QString &statement)
+{
+    QSqlQuery query(database);
+    if (!query.exec(statement))
+        throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + statement);
 }

@@ -21,6 +21,14 @@ QSqlQuery runStatement(const QSqlDatabase &database, const QString &statement,
                        const QVariantList &values = {},
                        ResultRows rows = ResultRows::Scrollable);
 
+// Runs a statement without values and without preparing it: DDL, which a server
+// refuses to prepare, and session settings. A failure throws DatabaseError.
+void runUnprepared(const QSqlDatabase &database, const QString &statement);
+
+// False on a connection where a forward-only result must be read to its end before the
+// next statement runs (the server's driver): results are read whole there.
+bool forwardOnlyKeepsOtherStatements(const QSqlDatabase &database);
+
 // Binds `values` to the "?" of the prepared `query` in order, replacing earlier values,
 // and runs it. A failure throws DatabaseError with the engine's text and `statement`.
 void execPrepared(QSqlQuery &query, const QString &statement, const QVariantList &values);
@@ -30,4 +38,12 @@ void execPrepared(QSqlQuery &query, const QString &statement, const QVariantList
 inline QString containing(const QString &text)
 {
     return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+// "`column` matches the bound LIKE pattern", with ASCII letters matching either case on
+// both engines: SQLite's LIKE ignores their case, a server's LIKE does not, and lower()
+// on both sides gives both the same meaning.
+inline QString likeCondition(const QString &column)
+{
+    return QStringLiteral("lower(") + column + QStringLiteral(") LIKE lower(?)");
 }

@@ -3,6 +3,7 @@
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
 #include "store/PinyinCollation.h"
+#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 
 #include <QFileInfo>
@@ -38,9 +39,18 @@ TfrmDM::~TfrmDM()
     close();
 }
 
-void TfrmDM::open(const QString &fileName)
+void TfrmDM::open(const DatabaseLocation &location)
 {
     close();
+    if (location.isServer())
+        openServer(location.target);
+    else
+        openFile(location.target);
+    m_location = location;
+}
+
+void TfrmDM::openFile(const QString &fileName)
+{
     const QFileInfo file(fileName);
     if (!file.exists())
         throw DatabaseError(QStringLiteral("找不到数据库文件：%1").arg(fileName));
@@ -67,6 +77,31 @@ void TfrmDM::open(const QString &fileName)
     registerPinyinCollation(database);
 }
 
+void TfrmDM::openServer(const QString &connectionText)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    try {
+        configureServerConnection(database, connectionText);
+    } catch (const DatabaseError &) {
+        close();
+        throw;
+    }
+    if (!database.open()) {
+        const QString reason = serverFailureReason(database.lastError().text());
+        close();
+        throw DatabaseError(QStringLiteral("无法连接数据库服务器：%1\n%2")
+                                .arg(DatabaseLocation::fromSetting(connectionText).shownName(), reason));
+    }
+    // Dates, texts and numbers travel in the forms the program reads and writes.
+    QSqlQuery settings(database);
+    settings.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+}
+
+SqlEngine TfrmDM::engine() const
+{
+    return engineOf(database());
+}
+
 void TfrmDM::close()
 {
     m_prepared.clear(); // statements go before their connection
@@ -83,10 +118,10 @@ QSqlDatabase TfrmDM::database() const
 
 bool TfrmDM::myCheckData()
 {
-    QString names;
-    for (const QString &table : database().tables(QSql::Tables))
-        names += table + QLatin1Char('|');
-    return names.contains(QStringLiteral("RUser|")) && names.contains(QStringLiteral("SUnit|"));
+    // A server folds unquoted table names to lower case: compare names as the engines do.
+    QStringList names = database().tables(QSql::Tables);
+    return names.contains(QStringLiteral("RUser"), Qt::CaseInsensitive)
+        && names.contains(QStringLiteral("SUnit"), Qt::CaseInsensitive);
 }
 
 QSqlQuery TfrmDM::select(const QString &statement, const QVariantList &values)
@@ -113,7 +148,7 @@ QSqlQuery &TfrmDM::prepared(const QString &statement)
     if (m_prepared.size() >= kKept)
         m_prepared.clear();
     QSqlQuery query(database());
-    query.setForwardOnly(true);
+    query.setForwardOnly(forwardOnlyKeepsOtherStatements(database()));
     if (!query.prepare(statement))
         throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + statement);
     return *m_prepared.insert(statement, query);

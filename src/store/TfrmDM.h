@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseLocation.h"
 #include "store/LookupModel.h"
 #include "store/Schema.h"
 
@@ -21,13 +22,17 @@ public:
     TfrmDM(const TfrmDM &) = delete;
     TfrmDM &operator=(const TfrmDM &) = delete;
 
-    // Opens the database file. A missing file, one that cannot be read or one that is
-    // not a database throws DatabaseError with a message for the user; nothing is
+    // Opens the database: an SQLite file or a PostgreSQL server. A missing file, one
+    // that cannot be read or is not a database, a server that cannot be reached or
+    // refuses the login throws DatabaseError with a message for the user; nothing is
     // created on the way.
-    void open(const QString &fileName);
+    void open(const DatabaseLocation &location);
+    void open(const QString &fileName) { open(DatabaseLocation::sqliteFile(fileName)); }
     void close();
     QSqlDatabase database() const;
-    SqlEngine engine() const { return SqlEngine::SQLite; }
+    const DatabaseLocation &location() const { return m_location; }
+    // The engine of the open connection, read from its driver.
+    SqlEngine engine() const;
 
     // The start-up check of the data file: true when its user tables include RUser and
     // SUnit. Another program's database, or an empty one, fails it.
@@ -83,8 +88,12 @@ private:
     std::unique_ptr<LookupModel> lookup(const QString &statement, const QVariantList &values,
                                         int keyColumn, int shownColumn);
 
+    void openFile(const QString &fileName);
+    void openServer(const QString &connectionText);
+
     const AppContext &m_context;
     QString m_connectionName;
+    DatabaseLocation m_location;
     QHash<QString, QSqlQuery> m_prepared;
 };
 

@@ -4,7 +4,26 @@
 #include "store/SqlStatement.h"
 
 #include <QFont>
+#include <QSqlField>
 #include <QSqlRecord>
+
+namespace {
+
+bool isNumberType(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 void QueryRowsModel::setStatement(const QSqlDatabase &database, const QString &statement,
                                   const QVariantList &values)
@@ -17,9 +36,12 @@ void QueryRowsModel::setStatement(const QSqlDatabase &database, const QString &s
     m_values = values;
     m_rest = QSqlQuery();
     m_titles.clear();
+    m_numberColumns.clear();
     const QSqlRecord record = firstPage.record();
-    for (int i = 0; i < record.count(); ++i)
+    for (int i = 0; i < record.count(); ++i) {
         m_titles << record.fieldName(i);
+        m_numberColumns << isNumberType(record.field(i).metaType());
+    }
     m_rows = readPage(firstPage);
     m_more = m_rows.size() == kPageRows;
     endResetModel();
@@ -94,6 +116,15 @@ QVariant QueryRowsModel::headerData(int section, Qt::Orientation orientation, in
         return bold;
     }
     return {};
+}
+
+int QueryRowsModel::column(const QString &title) const
+{
+    for (int i = 0; i < m_titles.size(); ++i) {
+        if (m_titles.at(i).compare(title, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
 
 QVariant QueryRowsModel::value(int row, const QString &title) const

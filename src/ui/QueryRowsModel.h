@@ -36,8 +36,11 @@ public:
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
 
-    // The column with this title, or -1.
-    int column(const QString &title) const { return int(m_titles.indexOf(title)); }
+    // The column with this title, or -1. Titles compare without case: a server folds
+    // unquoted aliases to lower case.
+    int column(const QString &title) const;
+    // True when the column holds numbers by the statement's result description.
+    bool isNumberColumn(int column) const { return m_numberColumns.value(column); }
     // The value of a fetched row under a title; invalid for no such row or column.
     QVariant value(int row, const QString &title) const;
 
@@ -55,6 +58,7 @@ private:
     QString m_statement;
     QVariantList m_values;
     QStringList m_titles;
+    QList<bool> m_numberColumns;
     QVector<Row> m_rows;
     QSqlQuery m_rest;      // the whole statement, opened at the first fetch past page one
     bool m_more = false;

@@ -9,10 +9,13 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-// A new database in a temporary program folder (Data/db.edb, made as article-newdb
-// makes it), opened by a data module, with scripted dialogs and a fixed login date.
+// A new database of its own, made as article-newdb makes it, opened by a data module,
+// with scripted dialogs, a fixed login date and a temporary program folder. It is an
+// SQLite file (Data/db.edb in that folder), or, when the test runs against the test
+// server (onTestServer()), a new database on that server, dropped at the end.
 struct TestDatabase {
     TestDatabase();
+    ~TestDatabase();
 
     QTemporaryDir folder;
     AppContext context;
@@ -20,10 +23,28 @@ struct TestDatabase {
     ScriptedDialogs dialogs;
     AppServices services{context, dm, dialogs};
 
+    // Where the database is: the file, or the server database.
+    DatabaseLocation location() const { return m_location; }
+    // The SQLite file (tests of files only).
     QString databasePath() const;
+    bool onServer() const { return m_location.isServer(); }
     // The first column of the first row of a query, invalid when there is no row.
     QVariant value(const QString &statement, const QVariantList &values = {});
+
+private:
+    DatabaseLocation m_location;
+    QString m_serverDatabase;
 };
 
 // The fixed login date of the tests.
 inline const QString kTestLoginDate = QStringLiteral("2026-03-15");
+
+// True when this test program runs against the test server: ARTICLE_TEST_ENGINE is
+// "postgresql" (set by CTest for the server run of every test). The server is the one
+// ARTICLE_TEST_DATABASE names (libpq key=value text of a login that may create databases).
+bool onTestServer();
+
+// A new, empty database on the test server, and the connection text that reaches it.
+// dropServerDatabase removes it (closing what still connects to it).
+QString newServerDatabase(QString *name);
+void dropServerDatabase(const QString &name);

@@ -1,9 +1,25 @@
 // Runs every GoogleTest case inside one QApplication, offscreen unless told otherwise,
 // with a home folder of its own so that nothing a test writes lands in the real one.
 // Screenshots and sample printouts go to ARTICLE_SCREENSHOT_DIR (build/screenshots).
+#include "support/TestDatabase.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The server run of a test is skipped when no test server is named.
+class TestServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (onTestServer() && qEnvironmentVariableIsEmpty("ARTICLE_TEST_DATABASE"))
+            GTEST_SKIP() << "no PostgreSQL test server (ARTICLE_TEST_DATABASE)";
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -17,5 +33,6 @@ int main(int argc, char **argv)
     qunsetenv("XDG_DOCUMENTS_DIR");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new TestServerEnvironment);
     return RUN_ALL_TESTS();
 }

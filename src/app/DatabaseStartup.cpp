@@ -1,0 +1,73 @@
+#include "app/DatabaseStartup.h"
+
+#include "admin/DatabaseFiles.h"
+#include "store/AppContext.h"
+#include "store/DatabaseError.h"
+#include "store/Schema.h"
+#include "store/SchemaUpgrade.h"
+#include "store/TfrmDM.h"
+#include "ui/Dialogs.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kNotOurs = QStringLiteral("所选数据库不是本程序的数据库（其中没有本程序的数据表）。");
+
+// Why the open database cannot be used as it stands, or empty text.
+QString checkOpenDatabase(TfrmDM &dm)
+{
+    if (!dm.myCheckData())
+        return kNotOurs;
+    return newerSchemaMessage(storedSchemaVersion(dm.database()));
+}
+
+// Keeps a copy of the open database before its upgrade: a backup beside the file, or a
+// dump in the user's folder for a server. Returns where it went.
+QString keepCopyBeforeUpgrade(TfrmDM &dm, int version)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString target = upgradeCopyPath(dm, QStringLiteral("version%1-%2").arg(version).arg(stamp));
+    if (!backupDatabase(dm, target))
+        throw DatabaseError(QStringLiteral("升级前无法保存数据库的副本：%1").arg(target));
+    return target;
+}
+
+} // namespace
+
+QString openProgramDatabase(TfrmDM &dm, Dialogs &dialogs, const DatabaseLocation &location)
+{
+    try {
+        dm.open(location);
+        QString problem = checkOpenDatabase(dm);
+        if (!problem.isEmpty()) {
+            dm.close();
+            return problem;
+        }
+        const int version = storedSchemaVersion(dm.database());
+        if (version < kSchemaVersion) {
+            const QString copy = keepCopyBeforeUpgrade(dm, version);
+            upgradeSchema(dm.database());
+            dialogs.information(nullptr,
+                QStringLiteral("数据库已从版本 %1 升级到版本 %2。\n升级前的数据库已保存为：%3")
+                    .arg(version).arg(kSchemaVersion).arg(copy),
+                kProgramTitle);
+        }
+        return {};
+    } catch (const DatabaseError &error) {
+        dm.close();
+        return error.text();
+    }
+}
+
+QString testProgramDatabase(const DatabaseLocation &location)
+{
+    AppContext context;
+    TfrmDM probe(context);
+    try {
+        probe.open(location);
+        return checkOpenDatabase(probe);
+    } catch (const DatabaseError &error) {
+        return error.text();
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "store/DatabaseLocation.h"
+
+#include <QString>
+
+class TfrmDM;
+class Dialogs;
+
+// Opens `location` in `dm` and checks that it is a database of this program that this
+// program can read. Returns why it cannot be used (a message for the user), or empty
+// text when it is open and ready. A database of an older schema version is upgraded on
+// the way, after a copy of it has been kept, and the user is told so.
+QString openProgramDatabase(TfrmDM &dm, Dialogs &dialogs, const DatabaseLocation &location);
+
+// The same check on a connection of its own, closed again: for "测试连接".
+QString testProgramDatabase(const DatabaseLocation &location);
