@@ -30,6 +30,13 @@ stop() {
 trap stop EXIT
 
 "${as[@]}" "$bindir/initdb" -D "$folder/data" -U article --auth=trust -E UTF8 --locale=C.UTF-8 >"$folder/initdb.log"
+# The tests' own login needs no password; every other login (the program's users in the
+# tests) proves its password with SCRAM, as on a real server.
+cat >"$folder/data/pg_hba.conf" <<'HBA'
+local all all trust
+host all article 127.0.0.1/32 trust
+host all all 127.0.0.1/32 scram-sha-256
+HBA
 # A test server: nothing survives it, so it need not wait for the disk.
 "${as[@]}" "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
   -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \

@@ -4,6 +4,8 @@
 #include "store/DatabaseError.h"
 #include "ui/Dialogs.h"
 
+#include <QDebug>
+
 ArticleApplication::ArticleApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(kProgramTitle);
@@ -15,6 +17,9 @@ bool ArticleApplication::notify(QObject *receiver, QEvent *event)
     QString failure;
     try {
         return QApplication::notify(receiver, event);
+    } catch (const EngineError &error) {
+        qWarning().noquote() << error.technical();
+        failure = error.text();
     } catch (const DatabaseError &error) {
         failure = error.text();
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #include "reports/ReportData.h"
 
 #include "reports/ReportError.h"
+#include "store/FieldNames.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,7 +23,7 @@ DataSet DataSet::fromQuery(QSqlQuery &query)
 
 QVariant DataSet::value(qsizetype row, const QString &column) const
 {
-    const qsizetype index = columns.indexOf(column);
+    const qsizetype index = indexOfName(columns, column);
     if (index < 0)
         throw ReportError(QStringLiteral("The data set has no field %1; its fields are %2.").arg(column, columns.join(QStringLiteral(", "))));
     return row < rows.size() ? rows[row][index] : QVariant();

@@ -2,6 +2,7 @@
 
 #include "sheets/XlsxSheetWriter.h"
 #include "store/AppContext.h"
+#include "store/FieldNames.h"
 #include "ui/Dialogs.h"
 
 #include <QAbstractItemModel>
@@ -46,7 +47,7 @@ ModelColumns findColumns(const QStringList &headers, const QStringList &titles)
 {
     ModelColumns found;
     for (const QString &title : titles) {
-        const qsizetype index = headers.indexOf(title);
+        const qsizetype index = indexOfName(headers, title);
         if (index < 0) {
             found.missing = title;
             break;

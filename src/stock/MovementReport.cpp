@@ -1,5 +1,6 @@
 #include "stock/MovementReport.h"
 
+#include "store/FieldNames.h"
 #include "store/Numbers.h"
 #include "store/TfrmDM.h"
 
@@ -77,8 +78,8 @@ MovementFigures MovementTotals::figures(qlonglong aid, qlonglong sid) const
 MovementReportRows::MovementReportRows(std::unique_ptr<SheetRows> stockRows, MovementTotals totals)
     : m_stockRows(std::move(stockRows)), m_totals(std::move(totals)),
       m_stockColumns(int(m_stockRows->titles().size())),
-      m_aidColumn(int(m_stockRows->titles().indexOf(QStringLiteral("AID")))),
-      m_sidColumn(int(m_stockRows->titles().indexOf(QStringLiteral("SID"))))
+      m_aidColumn(int(indexOfName(m_stockRows->titles(), QStringLiteral("AID")))),
+      m_sidColumn(int(indexOfName(m_stockRows->titles(), QStringLiteral("SID"))))
 {
 }
 

@@ -179,7 +179,7 @@ void writeReportTable(const QSqlDatabase &database, const QVector<ReportRow> &ro
     if (!insert.prepare(QStringLiteral("INSERT INTO UBB (myDate, %1) VALUES (?%2)")
                             .arg(columns.join(QStringLiteral(", ")),
                                  QStringLiteral(", ?").repeated(columns.size()))))
-        throw DatabaseError(insert.lastError().text());
+        throw EngineError(insert.lastError(), QString());
     int written = 0;
     for (const ReportRow &row : rows) {
         insert.addBindValue(row.period);
@@ -189,7 +189,7 @@ void writeReportTable(const QSqlDatabase &database, const QVector<ReportRow> &ro
             insert.addBindValue(figures.amount);
         }
         if (!insert.exec())
-            throw DatabaseError(insert.lastError().text());
+            throw EngineError(insert.lastError(), QString());
         if (progress)
             progress(++written);
     }

@@ -3,8 +3,10 @@
 #include <QString>
 #include <stdexcept>
 
-// A statement or connection that failed. It carries the engine's text so the error box
-// can show it; the action that raised it has been rolled back by its Transaction.
+class QSqlError;
+
+// A failed database action, with a message for the user in text(). The action that
+// raised it has been rolled back by its Transaction.
 class DatabaseError : public std::runtime_error {
 public:
     explicit DatabaseError(const QString &text)
@@ -20,4 +22,20 @@ private:
 class InputError : public DatabaseError {
 public:
     using DatabaseError::DatabaseError;
+};
+
+// A statement, transaction or connection the engine refused. text() says in words what
+// happened (the connection was lost, a text is too long, the data is busy); the
+// engine's own text and the statement, which mean nothing to the user, are kept in
+// technical() for the log.
+class EngineError : public DatabaseError {
+public:
+    EngineError(const QSqlError &error, const QString &statement);
+    QString technical() const { return m_technical; }
+    // The engine's code: the SQLSTATE on the server ("23505"), the result code of SQLite.
+    QString nativeCode() const { return m_nativeCode; }
+
+private:
+    QString m_technical;
+    QString m_nativeCode;
 };

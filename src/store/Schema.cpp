@@ -197,5 +197,5 @@ QString createTableStatement(const TableDef &table, SqlEngine engine)
 
 QString createPinyinCollationStatement()
 {
-    return QStringLiteral("CREATE COLLATION IF NOT EXISTS PINYIN (provider = icu, locale = 'zh-u-co-pinyin')");
+    return QStringLiteral("CREATE COLLATION IF NOT EXISTS PINYIN (provider = icu, locale = 'zh-u-co-pinyin-kr-latn')");
 }

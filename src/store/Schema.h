@@ -51,5 +51,6 @@ QStringList schemaStatements(SqlEngine engine);
 QString createTableStatement(const TableDef &table, SqlEngine engine);
 
 // The statement that makes the collation PINYIN in a server database: ICU's Chinese
-// order by pinyin. SQLite connections register their own (PinyinCollation.h).
+// order by pinyin, with Latin text before the Chinese as in the program's own order.
+// SQLite connections register their own (PinyinCollation.h).
 QString createPinyinCollationStatement();

@@ -20,7 +20,7 @@ void execPrepared(QSqlQuery &query, const QString &statement, const QVariantList
         query.bindValue(i, nullText ? QVariant(QStringLiteral("")) : value);
     }
     if (!query.exec())
-        throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + statement);
+        throw EngineError(query.lastError(), statement);
 }
 
 QSqlQuery runStatement(const QSqlDatabase &database, const QString &statement,
@@ -29,7 +29,7 @@ QSqlQuery runStatement(const QSqlDatabase &database, const QString &statement,
     QSqlQuery query(database);
     query.setForwardOnly(rows == ResultRows::ForwardOnly && forwardOnlyKeepsOtherStatements(database));
     if (!query.prepare(statement))
-        throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + statement);
+        throw EngineError(query.lastError(), statement);
     execPrepared(query, statement, values);
     return query;
 }
@@ -38,5 +38,5 @@ void runUnprepared(const QSqlDatabase &database, const QString &statement)
 {
     QSqlQuery query(database);
     if (!query.exec(statement))
-        throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + statement);
+        throw EngineError(query.lastError(), statement);
 }

@@ -7,10 +7,24 @@
 #include "store/SqlStatement.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
 
+#include <libpq-fe.h>
+
 namespace {
+
+// True when the server connection is known to be broken.
+bool connectionLost(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    // Qt names the type by libpq's struct: "pg_conn*".
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
 
 int nextConnectionNumber()
 {
@@ -124,8 +138,19 @@ bool TfrmDM::myCheckData()
         && names.contains(QStringLiteral("SUnit"), Qt::CaseInsensitive);
 }
 
+void TfrmDM::reconnectIfLost()
+{
+    if (!m_location.isServer() || !connectionLost(database()))
+        return;
+    // The server went away (and with it any transaction that was open): start afresh,
+    // so the user's next action works once the server is back.
+    const DatabaseLocation location = m_location;
+    open(location);
+}
+
 QSqlQuery TfrmDM::select(const QString &statement, const QVariantList &values)
 {
+    reconnectIfLost();
     return runStatement(database(), statement, values, ResultRows::ForwardOnly);
 }
 
@@ -150,12 +175,13 @@ QSqlQuery &TfrmDM::prepared(const QString &statement)
     QSqlQuery query(database());
     query.setForwardOnly(forwardOnlyKeepsOtherStatements(database()));
     if (!query.prepare(statement))
-        throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + statement);
+        throw EngineError(query.lastError(), statement);
     return *m_prepared.insert(statement, query);
 }
 
 void TfrmDM::myESQL(const QString &statement, const QVariantList &values)
 {
+    reconnectIfLost();
     QSqlQuery &query = prepared(statement);
     execPrepared(query, statement, values);
     query.finish();
@@ -176,7 +202,7 @@ int TfrmDM::insertRow(const QString &statement, const QVariantList &values)
 {
     QSqlQuery query = select(statement + QStringLiteral(" RETURNING ID"), values);
     if (!query.next())
-        throw DatabaseError(QStringLiteral("no ID returned\n") + statement);
+        throw DatabaseError(QStringLiteral("数据库没有返回新记录的编号，本次操作没有保存。"));
     return query.value(0).toInt();
 }
 

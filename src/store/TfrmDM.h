@@ -89,6 +89,8 @@ private:
                                         int keyColumn, int shownColumn);
 
     void openFile(const QString &fileName);
+    // Opens the server connection again when it broke (a server restart, a network cut).
+    void reconnectIfLost();
     void openServer(const QString &connectionText);
 
     const AppContext &m_context;

@@ -7,7 +7,7 @@
 Transaction::Transaction(QSqlDatabase database) : m_database(std::move(database))
 {
     if (!m_database.transaction())
-        throw DatabaseError(m_database.lastError().text());
+        throw EngineError(m_database.lastError(), QStringLiteral("BEGIN"));
     m_open = true;
 }
 
@@ -20,10 +20,10 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!m_database.commit()) {
-        const QString text = m_database.lastError().text();
+        const QSqlError error = m_database.lastError();
         m_database.rollback();
         m_open = false;
-        throw DatabaseError(text);
+        throw EngineError(error, QStringLiteral("COMMIT"));
     }
     m_open = false;
 }

@@ -118,15 +118,6 @@ QVariant QueryRowsModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
-int QueryRowsModel::column(const QString &title) const
-{
-    for (int i = 0; i < m_titles.size(); ++i) {
-        if (m_titles.at(i).compare(title, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 QVariant QueryRowsModel::value(int row, const QString &title) const
 {
     const int col = column(title);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FieldNames.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QSqlDatabase>
@@ -38,7 +40,7 @@ public:
 
     // The column with this title, or -1. Titles compare without case: a server folds
     // unquoted aliases to lower case.
-    int column(const QString &title) const;
+    int column(const QString &title) const { return int(indexOfName(m_titles, title)); }
     // True when the column holds numbers by the statement's result description.
     bool isNumberColumn(int column) const { return m_numberColumns.value(column); }
     // The value of a fetched row under a title; invalid for no such row or column.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FieldNames.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QSqlQuery>
@@ -24,7 +26,7 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // The column with this title, or -1.
-    int column(const QString &title) const { return int(m_titles.indexOf(title)); }
+    int column(const QString &title) const { return int(indexOfName(m_titles, title)); }
     QVariant value(int row, const QString &title) const;
     void setValue(int row, const QString &title, const QVariant &value);
     void removeRow(int row);

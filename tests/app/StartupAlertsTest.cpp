@@ -47,8 +47,8 @@ struct StartupAlertsTest : ::testing::Test {
 
 TEST_F(StartupAlertsTest, WithEverySettingOffNothingIsAsked)
 {
-    db.dm.myESQL("drop table UOut_JC_Bill");
-    db.dm.myESQL("drop table UWare");
+    db.runDdl("drop table UOut_JC_Bill");
+    db.runDdl("drop table UWare");
     const StartupAlerts alerts = decide(); // a statement would fail on the missing tables
     EXPECT_FALSE(alerts.overdueLoans || alerts.belowMinimum || alerts.aboveMaximum);
 }

@@ -206,7 +206,7 @@ TEST_F(PurchaseInPrint, PreviewOfPrintIn_CGPrintsTheDocumentOnA4)
 
 TEST_F(PurchaseInPrint, DatabaseFailureIsShownInsteadOfThePreview)
 {
-    db.dm.myESQL("DROP TABLE UIn_CG_Bill");
+    db.runDdl("DROP TABLE UIn_CG_Bill");
 
     PrintIn_CG(db.services, nullptr, kNumber);
 

@@ -350,7 +350,7 @@ TEST_F(Return, TheLoanExtensionAddsDaysAndAnEmptyBoxAddsNone)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(db.value("select theGH from UOut_JC_Bill").toInt(), c.after) << c.typed;
     }
-    EXPECT_EQ(db.value("select theCount || '|' || GHCount from UOut_JC_Bill").toString(), "5.0|0.0");
+    EXPECT_EQ(sqliteNumberText(db.value("select theCount || '|' || GHCount from UOut_JC_Bill").toString()), "5.0|0.0");
 }
 
 } // namespace

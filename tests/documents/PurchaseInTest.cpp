@@ -343,7 +343,7 @@ TEST_F(PurchaseWindow, AFailedWriteLeavesNothingBehind)
     setLine(lines, 2, {"N-2", "新品", "", "个", "5", "1", "", "", "", ""});
     Header header = goodHeader();
     ASSERT_FALSE(check(db.services, header, lines).has_value());
-    db.dm.myESQL("drop table UWList"); // the ledger row of the first line fails
+    db.runDdl("drop table UWList"); // the ledger row of the first line fails
     EXPECT_THROW(save(db.services, header, lines), DatabaseError);
     for (const char *table : {"UIn_CG", "UIn_CG_Bill", "UWare"})
         EXPECT_EQ(db.dm.myRetCount(QString("select * from ") + table), 0) << table;

@@ -118,7 +118,7 @@ TEST_F(Documents, ATransferThatFailsHalfWayLeavesNothingBehind)
     db.dm.SaveWare(itemId("A001"), "5", "1");
     LineGridModel lines(QStringList(9), Transfer::kColumnCount);
     itemLine(lines, 1, "A001", "3");
-    db.dm.myESQL("drop table UDB_Bill"); // the line row fails after both bookings
+    db.runDdl("drop table UDB_Bill"); // the line row fails after both bookings
     EXPECT_THROW(Transfer::save(db.services, transferHeader(), lines), DatabaseError);
     EXPECT_EQ(rows("select SID, WCount from UWare"), QStringList{"1|5"});
     EXPECT_EQ(count("UWList"), 0);

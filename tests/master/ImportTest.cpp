@@ -52,7 +52,7 @@ struct Import : ::testing::Test {
         QStringList values;
         QSqlQuery query = db.dm.select(statement);
         while (query.next())
-            values << query.value(0).toString();
+            values << sqliteNumberText(query.value(0).toString());
         return values;
     }
 };

@@ -46,7 +46,7 @@ struct Packages : ::testing::Test {
         QStringList result;
         QSqlQuery query = db.dm.select(statement);
         while (query.next())
-            result << query.value(0).toString();
+            result << sqliteNumberText(query.value(0).toString());
         return result;
     }
     static void typeCode(LineGrid &grid, int line, const QString &text)
@@ -146,8 +146,7 @@ TEST_F(Packages, ChecksComeBeforeAnyWriteAndAFailedSaveKeepsTheStoredLines)
     }
 
     // The second insert fails: the delete of the old lines is rolled back with it.
-    db.dm.myESQL("CREATE TRIGGER refuse BEFORE INSERT ON UAPList WHEN NEW.myID = 2 "
-                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.refuseWrites("UAPList", "INSERT", "NEW.myID = 2");
     LineGridModel lines(QStringList(9), kColumnCount);
     for (int line = 1; line <= 2; ++line) {
         lines.setCell(line, Code, "B001");

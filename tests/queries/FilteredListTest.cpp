@@ -70,7 +70,7 @@ TEST_F(FilteredListTest, ConditionsComeInOrderWithBoundValues)
     const ListConditions conditions =
         searchConditions(config, {"一号库", "二号库"}, {{true, "o'k"}, {false, "文具"}}, 1);
     EXPECT_EQ(conditions.text(),
-              " AND (SName IN (?, ?)) AND (AName like ? or thePY like ?) AND (YJMin>0)");
+              " AND (SName IN (?, ?)) AND (lower(AName) LIKE lower(?) or lower(thePY) LIKE lower(?)) AND (YJMin>0)");
     EXPECT_EQ(conditions.values(), QVariantList({"一号库", "二号库", "%o'k%", "%o'k%"}));
     EXPECT_EQ(searchConditions(config, {}, {}, -1).text(), " AND (0=1)");
     config.storageRule = StorageRule::WhenListed;

@@ -16,7 +16,7 @@ struct Statements : ::testing::Test {
     QStringList storages{"物品仓库", "二号仓库"};
 
     // The supplier of the documents the test writer saves.
-    Statements() { db.dm.myESQL("insert into UMerchant (ID, MName, thePY) values (1, '其他商店', 'QTSD')"); }
+    Statements() { db.dm.myESQL("insert into UMerchant (MName, thePY) values ('其他商店', 'QTSD')"); } // ID 1
 
     // Numbers listed by the purchase-in statement, in order.
     QStringList numbers(const QueryKind &kind, const QList<QueryFilterValue> &filters)

@@ -287,7 +287,8 @@ TEST_F(QueryWindows, RequestBecomesADocumentOnlyWithTheMenuRightAndWarnsWhenAlre
         // Another kind's counter gives no warning; the kind's own does, and the window opens all the same.
         visibleItem = c.menuItem;
         for (const char *counter : {"theCG", "theLY", "theJY"}) {
-            db.dm.myESQL(QString("update USQ_Bill set theCG=0, theLY=0, theJY=0, %1=1").arg(counter));
+            db.dm.myESQL("update USQ_Bill set theCG=0, theLY=0, theJY=0");
+            db.dm.myESQL(QString("update USQ_Bill set %1=1").arg(counter));
             db.dialogs.clear();
             QString caption;
             whenModalOpens([&caption](QDialog *dialog) {

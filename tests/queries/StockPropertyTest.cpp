@@ -19,7 +19,8 @@ struct StockProperty : ::testing::Test {
     StockProperty()
     {
         // Thousands of small transactions: the file need not reach the disk between them.
-        db.dm.myESQL("PRAGMA synchronous = OFF");
+        if (!db.onServer())
+            db.dm.myESQL("PRAGMA synchronous = OFF");
         for (int i = 0; i < 4; ++i)
             items << addTestItem(db, QString("A%1").arg(i), QString("物品%1").arg(i));
         storages << addTestStorage(db, "二号仓库");

@@ -168,8 +168,7 @@ TEST_F(PeriodReport, WorkTableHoldsOnlyTheLastRunAndSurvivesAFailedOne)
     EXPECT_EQ(months.last(), "2024-05");
 
     // A run that fails half-way leaves the previous report whole.
-    db.dm.myESQL("CREATE TRIGGER refuse BEFORE INSERT ON UBB WHEN NEW.myDate = '2024-04-25' "
-                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    db.refuseWrites("UBB", "INSERT", "NEW.myDate = '2024-04-25'");
     EXPECT_THROW(writeReportTable(db.dm.database(), compute(ReportPeriod::Day, "2024-04-21", "2024-05-20")),
                  DatabaseError);
     EXPECT_EQ(ubbPeriods(), months);

@@ -26,21 +26,30 @@ TEST(NewDatabase, HasEveryTableWithItsColumnsAndNothingElse)
     for (const TableDef &table : databaseTables()) {
         const QString name = QLatin1String(table.name);
         expected << name;
-        const QSqlRecord record = db.dm.database().record(name);
+        const QSqlRecord record = db.dm.database().record(db.onServer() ? name.toLower() : name);
         QStringList columns{QStringLiteral("ID")};
         for (const ColumnDef &def : table.columns)
             columns << QLatin1String(def.name);
         QStringList actual;
         for (int i = 0; i < record.count(); ++i)
-            actual << record.fieldName(i);
-        EXPECT_EQ(actual, columns) << name.toStdString();
+            actual << record.fieldName(i).toLower(); // a server folds names to lower case
+        EXPECT_EQ(actual, columns.join(QLatin1Char('|')).toLower().split(QLatin1Char('|'))) << name.toStdString();
     }
-    QStringList tables = db.dm.database().tables(QSql::Tables);
+    QStringList tables = db.dm.database().tables(QSql::Tables).join(QLatin1Char('|')).toLower().split(QLatin1Char('|'));
     tables.removeAll(QStringLiteral("sqlite_sequence"));
     tables.sort();
+    expected = expected.join(QLatin1Char('|')).toLower().split(QLatin1Char('|'));
     expected.sort();
     EXPECT_EQ(tables, expected);
-    EXPECT_EQ(expected.size(), 19 + 18 + 3); // system and master, nine documents, stock and report
+    // system and master, nine documents, stock, report and the schema version
+    EXPECT_EQ(expected.size(), 19 + 18 + 3 + 1);
+}
+
+TEST(NewDatabase, RecordsTheSchemaVersionOfTheProgram)
+{
+    TestDatabase db;
+    EXPECT_EQ(column(db, QStringLiteral("select theVersion from SVersion")),
+              QStringList{QString::number(kSchemaVersion)});
 }
 
 TEST(NewDatabase, HoldsTheAdministratorWithEveryRight)
@@ -128,7 +137,8 @@ TEST(NewDatabase, HoldsTheFirstRowsOfTheReferenceTables)
 TEST(NewDatabase, EveryOtherTableIsEmpty)
 {
     TestDatabase db;
-    const QStringList filled = {"SUser", "SMenu", "SLevel", "SLW", "SMRX", "SDJ", "SUnit", "SStorage"};
+    const QStringList filled = {"SUser", "SMenu", "SLevel", "SLW", "SMRX", "SDJ", "SUnit", "SStorage",
+                                "SVersion"};
     for (const TableDef &table : databaseTables()) {
         const QString name = QLatin1String(table.name);
         if (!filled.contains(name)) {
@@ -154,11 +164,11 @@ TEST(NewDatabase, OneBalanceRowPerItemAndStorage)
                  DatabaseError);
 }
 
-TEST(NewDatabase, FileIsNeverWrittenOverAnExistingOne)
+TEST(NewDatabase, IsNeverWrittenOverAnExistingOne)
 {
     TestDatabase db;
     db.dm.myESQL(QStringLiteral("insert into UAType (theName) values ('纸品')"));
-    EXPECT_THROW(createDatabaseFile(db.databasePath()), DatabaseError);
+    EXPECT_THROW(createDatabase(db.location()), DatabaseError);
     EXPECT_EQ(db.dm.myRetCount(QStringLiteral("select * from UAType")), 1);
 }
 

@@ -2,8 +2,10 @@
 
 #include "store/DatabaseError.h"
 #include "store/NewDatabase.h"
+#include "store/SqlStatement.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <stdexcept>
@@ -32,6 +34,12 @@ void runOnServer(const QString &statement)
 
 } // namespace
 
+QString sqliteNumberText(QString text)
+{
+    static const QRegularExpression decimals(QStringLiteral("(\\d+\\.\\d)(\\d*?)0+(?!\\d)"));
+    return text.replace(decimals, QStringLiteral("\\1\\2"));
+}
+
 bool onTestServer()
 {
     return qEnvironmentVariable("ARTICLE_TEST_ENGINE") == QLatin1String("postgresql");
@@ -41,7 +49,6 @@ QString newServerDatabase(QString *name)
 {
     static int number = 0;
     *name = QStringLiteral("article_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++number);
-    runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(*name));
     runOnServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(*name));
     return qEnvironmentVariable("ARTICLE_TEST_DATABASE") + QStringLiteral(" dbname=") + *name;
 }
@@ -77,6 +84,27 @@ TestDatabase::~TestDatabase()
 QString TestDatabase::databasePath() const
 {
     return folder.path() + QStringLiteral("/Data/db.edb");
+}
+
+void TestDatabase::runDdl(const QString &statement)
+{
+    runUnprepared(dm.database(), statement);
+}
+
+void TestDatabase::refuseWrites(const QString &table, const QString &event, const QString &condition)
+{
+    static int number = 0;
+    const QString name = QStringLiteral("refuse_%1").arg(++number);
+    if (!onServer()) {
+        runDdl(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                   .arg(name, event, table, condition));
+        return;
+    }
+    runDdl(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                          "IF %2 THEN RAISE EXCEPTION 'refused'; END IF; RETURN COALESCE(NEW, OLD); END $$")
+               .arg(name, condition));
+    runDdl(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+               .arg(name, event, table));
 }
 
 QVariant TestDatabase::value(const QString &statement, const QVariantList &values)

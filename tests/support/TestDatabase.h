@@ -30,6 +30,12 @@ struct TestDatabase {
     bool onServer() const { return m_location.isServer(); }
     // The first column of the first row of a query, invalid when there is no row.
     QVariant value(const QString &statement, const QVariantList &values = {});
+    // Runs DDL ("drop table UWList") in the test's database, as either engine takes it.
+    void runDdl(const QString &statement);
+    // Makes the database refuse `event` ("INSERT", "UPDATE" or "DELETE") on `table` for
+    // the rows where `condition` holds (written with NEW. or OLD. as in a trigger), as a
+    // full disk or a damaged table would: the statement fails with an error.
+    void refuseWrites(const QString &table, const QString &event, const QString &condition = QStringLiteral("1=1"));
 
 private:
     DatabaseLocation m_location;
@@ -38,6 +44,11 @@ private:
 
 // The fixed login date of the tests.
 inline const QString kTestLoginDate = QStringLiteral("2026-03-15");
+
+// `text` with every decimal number in it as SQLite writes a REAL ("5.0", "1.5"): a
+// server writes a NUMERIC(19,4) with its four decimals ("5.0000"). For tests that join
+// stored numbers into one text in SQL.
+QString sqliteNumberText(QString text);
 
 // True when this test program runs against the test server: ARTICLE_TEST_ENGINE is
 // "postgresql" (set by CTest for the server run of every test). The server is the one
