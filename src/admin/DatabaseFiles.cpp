@@ -1,5 +1,6 @@
 #include "admin/DatabaseFiles.h"
 
+#include "admin/ServerDump.h"
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
 #include "store/Schema.h"
@@ -10,12 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <memory>
@@ -24,9 +23,7 @@ namespace {
 
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 
-const QString kNotABackup = QStringLiteral("所选文件不是本程序的数据备份。");
 const QString kDamaged = QStringLiteral("备份文件已损坏。");
-const QString kCannotWrite = QStringLiteral("无法在所选位置写入备份文件。");
 
 bool hasSqliteHeader(const QString &file)
 {
@@ -136,141 +133,6 @@ std::unique_ptr<QTemporaryFile> temporaryBeside(const QString &folder)
         return nullptr;
     file->close();
     return file;
-}
-
-// A value in libpq's key=value text: quoted, with quote and backslash escaped.
-QString quotedValue(QString value)
-{
-    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    return QLatin1Char('\'') + value + QLatin1Char('\'');
-}
-
-// How PostgreSQL's client tools reach the server of `location`: its connection text for
-// --dbname, and their environment. A password moves from the text into PGPASSWORD, so
-// that it never shows in the list of processes.
-struct ServerTools {
-    QString connection;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-
-    explicit ServerTools(const DatabaseLocation &location) : connection(location.target)
-    {
-        // The tools' messages are read below: keep them untranslated.
-        environment.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        // A restore waits at most this long for another desk's transaction to end.
-        environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=30000"));
-        QString failure;
-        const QList<ConnectionOption> options = parseConnectionText(location.target, &failure);
-        if (!failure.isEmpty())
-            return;
-        QStringList kept;
-        for (const ConnectionOption &option : options) {
-            if (option.key == QLatin1String("password"))
-                environment.insert(QStringLiteral("PGPASSWORD"), option.value);
-            else
-                kept << option.key + QLatin1Char('=') + quotedValue(option.value);
-        }
-        connection = kept.join(QLatin1Char(' '));
-    }
-};
-
-// Runs one of PostgreSQL's client tools and waits for it. Empty text when it ended
-// well, otherwise the reason for the user, read from what the tool wrote.
-QString runServerTool(const QString &tool, const QStringList &arguments,
-                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-                      QString *output = nullptr)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(tool, arguments);
-    if (!process.waitForStarted())
-        return QStringLiteral("本机没有安装 PostgreSQL 的客户端工具（%1），请安装 postgresql-client。").arg(tool);
-    process.waitForFinished(-1);
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput());
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        return {};
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
-    if (errors.contains(QLatin1String("version mismatch")) || errors.contains(QLatin1String("unsupported version")))
-        return QStringLiteral("本机的 PostgreSQL 客户端工具（%1）比数据库服务器或备份文件旧，请安装新版本的 postgresql-client。").arg(tool);
-    if (errors.contains(QLatin1String("lock timeout")))
-        return QStringLiteral("其他用户正在使用数据库，请让他们退出本软件后再试。");
-    if (errors.contains(QLatin1String("could not connect")) || errors.contains(QLatin1String("connection to server")))
-        return QStringLiteral("无法连接数据库服务器。");
-    if (errors.contains(QLatin1String("permission denied")) || errors.contains(QLatin1String("must be owner")))
-        return QStringLiteral("当前的数据库登录没有足够的权限。");
-    if (errors.contains(QLatin1String("could not open output file")) || errors.contains(QLatin1String("could not write")))
-        return kCannotWrite;
-    return QStringLiteral("%1 运行出错。").arg(tool);
-}
-
-// The table of contents of a dump file into `listing`; the reason when it has none.
-QString readDumpListing(const QString &file, QString *listing)
-{
-    return runServerTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file},
-                         QProcessEnvironment::systemEnvironment(), listing);
-}
-
-// The schema version recorded in a dump whose table of contents is `listing`.
-int dumpSchemaVersion(const QString &file, const QString &listing)
-{
-    if (!listing.contains(QLatin1String(" TABLE DATA public sversion "), Qt::CaseInsensitive))
-        return 1;
-    QString data;
-    if (!runServerTool(QStringLiteral("pg_restore"),
-                       {QStringLiteral("--data-only"), QStringLiteral("--table=sversion"), QStringLiteral("--file=-"), file},
-                       QProcessEnvironment::systemEnvironment(), &data)
-             .isEmpty())
-        return 1;
-    // COPY public.sversion (id, theversion) FROM stdin; then one line "ID<tab>version".
-    int version = 1;
-    bool inRows = false;
-    for (const QString &line : data.split(QLatin1Char('\n'))) {
-        if (inRows && line != QLatin1String("\\."))
-            version = std::max(version, line.section(QLatin1Char('\t'), -1).toInt());
-        inRows = (inRows || line.startsWith(QLatin1String("COPY "))) && line != QLatin1String("\\.");
-    }
-    return version;
-}
-
-QString backupServerDatabase(TfrmDM &dm, const QString &copy)
-{
-    const ServerTools tools(dm.location());
-    const QString failure = runServerTool(QStringLiteral("pg_dump"),
-                                          {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
-                                           QStringLiteral("--file=") + copy, QStringLiteral("--dbname=") + tools.connection},
-                                          tools.environment);
-    if (!failure.isEmpty())
-        return failure;
-    QString listing;
-    return readDumpListing(copy, &listing).isEmpty() ? QString() : kCannotWrite;
-}
-
-// Drops every table of the server database, so that what the dump does not hold (the
-// tables of a newer schema version) goes too.
-const QString kDropEveryTable = QStringLiteral(
-    "DO $$DECLARE t record; BEGIN "
-    "FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' LOOP "
-    "EXECUTE format('DROP TABLE public.%I CASCADE', t.tablename); END LOOP; END$$;");
-
-// Replaces every table of the server database by those of `dump`, in one transaction:
-// all of it or nothing.
-QString replaceServerData(const DatabaseLocation &location, const QString &dump)
-{
-    QTemporaryDir work;
-    const QString script = work.filePath(QStringLiteral("restore.sql"));
-    QString failure = runServerTool(QStringLiteral("pg_restore"),
-                                    {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-                                     QStringLiteral("--file=") + script, dump});
-    if (!failure.isEmpty())
-        return failure;
-    const ServerTools tools(location);
-    return runServerTool(QStringLiteral("psql"),
-                         {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
-                          QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--command=") + kDropEveryTable,
-                          QStringLiteral("--file=") + script, QStringLiteral("--dbname=") + tools.connection},
-                         tools.environment);
 }
 
 // Opens the restored server database and brings an older schema version up to date.
@@ -394,41 +256,25 @@ QString serverFilesRefusal(const AppContext &context, const TfrmDM &dm, const QS
     return QStringLiteral("数据库在服务器上，只有系统管理员可以进行数据%1。").arg(action);
 }
 
-QString dumpFileProblem(const QString &file)
-{
-    if (!QFileInfo(file).isFile())
-        return QStringLiteral("所选文件不存在。");
-    QString listing;
-    // A pg_restore that is missing or too old for the file is worth saying; any other
-    // failure to read the file means it is no backup.
-    if (const QString failure = readDumpListing(file, &listing); !failure.isEmpty())
-        return failure.contains(QLatin1String("postgresql-client")) ? failure : kNotABackup;
-    // A dump of this program's database holds its tables.
-    if (!listing.contains(QStringLiteral(" TABLE public ruser "), Qt::CaseInsensitive)
-        || !listing.contains(QStringLiteral(" TABLE public sunit "), Qt::CaseInsensitive))
-        return kNotABackup;
-    return newerSchemaMessage(dumpSchemaVersion(file, listing));
-}
-
 bool backupDatabase(TfrmDM &dm, const QString &target, QString *failure)
 {
     QString reason;
     const std::unique_ptr<QTemporaryFile> copy = temporaryBeside(QFileInfo(target).absolutePath());
     if (!copy) {
-        reason = kCannotWrite;
+        reason = kCannotWriteBackup;
     } else if (dm.location().isServer()) {
-        reason = backupServerDatabase(dm, copy->fileName());
+        reason = dumpServerDatabase(dm.location(), copy->fileName());
     } else {
         try {
             dm.myESQL(QStringLiteral("VACUUM INTO ?"), {copy->fileName()});
             if (!databaseFileProblem(copy->fileName()).isEmpty())
-                reason = kCannotWrite;
+                reason = kCannotWriteBackup;
         } catch (const DatabaseError &) {
-            reason = kCannotWrite;
+            reason = kCannotWriteBackup;
         }
     }
     if (reason.isEmpty() && !renameOver(copy->fileName(), target))
-        reason = kCannotWrite;
+        reason = kCannotWriteBackup;
     if (failure)
         *failure = reason;
     if (!reason.isEmpty())

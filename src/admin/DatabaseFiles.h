@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/ServerDump.h"
+
 #include <QString>
 
 struct AppContext;
@@ -31,10 +33,6 @@ QString serverFilesRefusal(const AppContext &context, const TfrmDM &dm, const QS
 // a failure leaves no partial file behind. False on any failure, with the reason in
 // `failure` when it is given.
 bool backupDatabase(TfrmDM &dm, const QString &target, QString *failure = nullptr);
-
-// Why `file` is not a pg_dump file of this program's database that this program can
-// restore, or empty text.
-QString dumpFileProblem(const QString &file);
 
 // Why `file` is not a database file of this program that it can restore (not SQLite,
 // damaged, of a newer version, a table or column missing, no settings row, no user),
