@@ -18,6 +18,7 @@
 #include <QTemporaryFile>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
