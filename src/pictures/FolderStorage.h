@@ -18,10 +18,10 @@ public:
     QString storeFile(int articleId, const QString &storedName, const QString &source) override;
     QString copyFile(int articleId, const QString &storedName, const QString &target) override;
 
+private:
     QString picturePath(int articleId) const;
     QString filePath(const QString &storedName) const;
 
-private:
     QString m_imageDir;
     QString m_filesDir;
 };
