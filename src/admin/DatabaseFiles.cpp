@@ -1,26 +1,30 @@
 #include "admin/DatabaseFiles.h"
 
+#include "admin/ServerDump.h"
+#include "store/AppContext.h"
 #include "store/DatabaseError.h"
 #include "store/Schema.h"
+#include "store/SchemaUpgrade.h"
 #include "store/TfrmDM.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
+
+const QString kDamaged = QStringLiteral("备份文件已损坏。");
 
 bool hasSqliteHeader(const QString &file)
 {
@@ -28,35 +32,85 @@ bool hasSqliteHeader(const QString &file)
     return data.open(QIODevice::ReadOnly) && data.read(16) == kSqliteHeader;
 }
 
-// The checks of a database file on a read-only connection of its own.
+QString checkTables(QSqlQuery &query, int version)
+{
+    for (const TableDef &table : databaseTables()) {
+        if (table.sinceVersion > version)
+            continue;
+        const QString name = QLatin1String(table.name);
+        QSet<QString> columns;
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(name)))
+            return kDamaged;
+        while (query.next())
+            columns.insert(query.value(1).toString().toLower());
+        if (!columns.contains(QStringLiteral("id")))
+            return kNotABackup;
+        for (const ColumnDef &column : table.columns) {
+            if (!columns.contains(QString::fromLatin1(column.name).toLower()))
+                return kNotABackup;
+        }
+    }
+    return {};
+}
+
+// The checks of a database file on a read-only connection of its own. The tables a
+// file of an older version lacks are added when it is restored.
 QString checkOpenDatabase(QSqlDatabase database)
 {
     QSqlQuery query(database);
     if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next()
         || query.value(0).toString() != QStringLiteral("ok"))
-        return QStringLiteral("damaged");
-    for (const TableDef &table : databaseTables()) {
-        const QString name = QLatin1String(table.name);
-        QSet<QString> columns;
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(name)))
-            return QStringLiteral("unreadable table ") + name;
-        while (query.next())
-            columns.insert(query.value(1).toString().toLower());
-        if (!columns.contains(QStringLiteral("id")))
-            return QStringLiteral("missing table ") + name;
-        for (const ColumnDef &column : table.columns) {
-            if (!columns.contains(QString::fromLatin1(column.name).toLower()))
-                return QStringLiteral("missing column %1.%2").arg(name, QLatin1String(column.name));
-        }
+        return kDamaged;
+    int version = 1;
+    try {
+        version = storedSchemaVersion(database);
+    } catch (const DatabaseError &) {
+        return kDamaged;
     }
+    if (const QString newer = newerSchemaMessage(version); !newer.isEmpty())
+        return newer;
+    if (const QString problem = checkTables(query, version); !problem.isEmpty())
+        return problem;
     const auto count = [&query](const char *statement) {
         return query.exec(QLatin1String(statement)) && query.next() ? query.value(0).toInt() : 0;
     };
-    if (count("select count(*) from SMRX where ID=1") != 1)
-        return QStringLiteral("no settings row");
-    if (count("select count(*) from SUser") < 1)
-        return QStringLiteral("no user");
+    if (count("select count(*) from SMRX where ID=1") != 1 || count("select count(*) from SUser") < 1)
+        return kNotABackup;
     return {};
+}
+
+// Runs `use` on a connection of its own to the SQLite file `file`.
+template <typename Use>
+auto withFileConnection(const QString &file, bool readOnly, Use use)
+{
+    static int number = 0;
+    const QString connection = QStringLiteral("article-file-%1").arg(++number);
+    std::optional<decltype(use(QSqlDatabase()))> result;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(file);
+        if (readOnly)
+            database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (database.open())
+            result = use(database);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return result;
+}
+
+// Brings a restored copy of an older schema version up to this program's.
+bool upgradeFile(const QString &file)
+{
+    const auto upgraded = withFileConnection(file, false, [](QSqlDatabase database) {
+        try {
+            upgradeSchema(database);
+            return true;
+        } catch (const DatabaseError &) {
+            return false;
+        }
+    });
+    return upgraded.value_or(false);
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -82,20 +136,101 @@ std::unique_ptr<QTemporaryFile> temporaryBeside(const QString &folder)
     return file;
 }
 
-// Runs one of PostgreSQL's client tools and waits for it; true when it ended well.
-// Its output (standard output and errors) goes to `output`.
-bool runServerTool(const QString &tool, const QStringList &arguments, QString *output)
+// Opens the restored server database and brings an older schema version up to date.
+bool openRestored(TfrmDM &dm, const DatabaseLocation &location)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(tool, arguments);
-    if (!process.waitForStarted()) {
-        *output = tool + QStringLiteral(": not installed (package postgresql-client)");
+    try {
+        dm.open(location);
+        if (!dm.myCheckData())
+            return false;
+        if (storedSchemaVersion(dm.database()) < kSchemaVersion)
+            upgradeSchema(dm.database());
+        return true;
+    } catch (const DatabaseError &) {
         return false;
     }
-    process.waitForFinished(-1);
-    *output = QString::fromLocal8Bit(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A new file for the safety dump before a restore: never one that exists already,
+// which may be the very dump being restored.
+QString safetyCopyPath(TfrmDM &dm)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = upgradeCopyPath(dm, QStringLiteral("before-restore-") + stamp);
+    for (int number = 2; QFileInfo::exists(path); ++number)
+        path = upgradeCopyPath(dm, QStringLiteral("before-restore-%1-%2").arg(stamp).arg(number));
+    return path;
+}
+
+RestoreResult restoreServerDatabase(TfrmDM &dm, const QString &chosen)
+{
+    if (const QString problem = dumpFileProblem(chosen); !problem.isEmpty())
+        return {problem, {}};
+    const QString kept = safetyCopyPath(dm);
+    if (!backupDatabase(dm, kept))
+        return {QStringLiteral("无法保存当前数据的安全备份，没有恢复。"), {}};
+    const DatabaseLocation location = dm.location();
+    dm.close();
+    QString failure = replaceServerData(location, chosen);
+    if (failure.isEmpty() && !openRestored(dm, location)) {
+        dm.close();
+        failure = replaceServerData(location, kept).isEmpty()
+                      ? QStringLiteral("恢复的数据无法使用，已还原为恢复前的数据。")
+                      : QStringLiteral("恢复的数据无法使用。恢复前的数据保存在：%1").arg(kept);
+    }
+    if (!failure.isEmpty()) {
+        try {
+            dm.open(location);
+        } catch (const DatabaseError &) {
+            failure += QStringLiteral("\n无法重新连接数据库服务器，请重新打开软件。");
+        }
+        return {failure, {}};
+    }
+    return {{}, kept};
+}
+
+RestoreResult restoreDatabaseFile(TfrmDM &dm, const QString &chosen)
+{
+    const QString live = dm.database().databaseName();
+    if (sameFile(chosen, live))
+        return {QStringLiteral("所选文件就是正在使用的数据库。"), {}};
+    if (const QString problem = databaseFileProblem(chosen); !problem.isEmpty())
+        return {problem, {}};
+    // Copy first, beside the live file, and check the copy: the chosen file may change
+    // or be cut short while it is read.
+    const std::unique_ptr<QTemporaryFile> incoming = temporaryBeside(QFileInfo(live).absolutePath());
+    if (!incoming || !QFile::remove(incoming->fileName()) || !QFile::copy(chosen, incoming->fileName()))
+        return {QStringLiteral("无法把备份文件复制到数据文件夹。"), {}};
+    if (!upgradeFile(incoming->fileName()))
+        return {QStringLiteral("备份文件无法升级到本程序的版本。"), {}};
+    if (const QString problem = databaseFileProblem(incoming->fileName()); !problem.isEmpty())
+        return {problem, {}};
+
+    const QString kept = live + QStringLiteral(".before-restore");
+    QFile::remove(kept);
+    dm.close();
+    bool restored = renameOver(live, kept) && renameOver(incoming->fileName(), live);
+    if (restored) {
+        incoming->setAutoRemove(false);
+        try {
+            dm.open(live);
+            restored = dm.myCheckData() && databaseFileProblem(live).isEmpty();
+        } catch (const DatabaseError &) {
+            restored = false;
+        }
+    }
+    if (restored) {
+        QFile::remove(kept);
+        return {};
+    }
+    // Put the kept database back.
+    dm.close();
+    if (QFileInfo::exists(kept)) {
+        QFile::remove(live);
+        renameOver(kept, live);
+    }
+    dm.open(live);
+    return {QStringLiteral("恢复的数据库无法打开，已还原为恢复前的数据。"), {}};
 }
 
 } // namespace
@@ -115,42 +250,35 @@ QString upgradeCopyPath(TfrmDM &dm, const QString &tag)
     return folder + QLatin1Char('/') + dm.database().databaseName() + QLatin1Char('-') + tag + QStringLiteral(".dump");
 }
 
-QString dumpFileProblem(const QString &file)
+QString serverFilesRefusal(const AppContext &context, const TfrmDM &dm, const QString &action)
 {
-    if (!QFileInfo(file).isFile())
-        return QStringLiteral("not a file");
-    QString output;
-    if (!runServerTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, &output))
-        return QStringLiteral("not a dump: ") + output;
-    // A dump of this program's database holds its tables.
-    if (!output.contains(QStringLiteral(" TABLE public ruser "), Qt::CaseInsensitive)
-        || !output.contains(QStringLiteral(" TABLE public sunit "), Qt::CaseInsensitive))
-        return QStringLiteral("not a dump of this program's database");
-    return {};
+    if (!dm.location().isServer() || context.CurUserID == QLatin1String("1"))
+        return {};
+    return QStringLiteral("数据库在服务器上，只有系统管理员可以进行数据%1。").arg(action);
 }
 
-bool backupDatabase(TfrmDM &dm, const QString &target)
+bool backupDatabase(TfrmDM &dm, const QString &target, QString *failure)
 {
+    QString reason;
     const std::unique_ptr<QTemporaryFile> copy = temporaryBeside(QFileInfo(target).absolutePath());
-    if (!copy)
-        return false;
-    if (dm.location().isServer()) {
-        QString output;
-        if (!runServerTool(QStringLiteral("pg_dump"),
-                           {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
-                            QStringLiteral("--file=") + copy->fileName(), QStringLiteral("--dbname=") + dm.location().target},
-                           &output)
-            || !dumpFileProblem(copy->fileName()).isEmpty() || !renameOver(copy->fileName(), target))
-            return false;
-        copy->setAutoRemove(false);
-        return true;
+    if (!copy) {
+        reason = kCannotWriteBackup;
+    } else if (dm.location().isServer()) {
+        reason = dumpServerDatabase(dm.location(), copy->fileName());
+    } else {
+        try {
+            dm.myESQL(QStringLiteral("VACUUM INTO ?"), {copy->fileName()});
+            if (!databaseFileProblem(copy->fileName()).isEmpty())
+                reason = kCannotWriteBackup;
+        } catch (const DatabaseError &) {
+            reason = kCannotWriteBackup;
+        }
     }
-    try {
-        dm.myESQL(QStringLiteral("VACUUM INTO ?"), {copy->fileName()});
-    } catch (const DatabaseError &) {
-        return false;
-    }
-    if (!databaseFileProblem(copy->fileName()).isEmpty() || !renameOver(copy->fileName(), target))
+    if (reason.isEmpty() && !renameOver(copy->fileName(), target))
+        reason = kCannotWriteBackup;
+    if (failure)
+        *failure = reason;
+    if (!reason.isEmpty())
         return false;
     copy->setAutoRemove(false); // it has become the backup
     return true;
@@ -159,77 +287,11 @@ bool backupDatabase(TfrmDM &dm, const QString &target)
 QString databaseFileProblem(const QString &file)
 {
     if (!QFileInfo(file).isFile() || !hasSqliteHeader(file))
-        return QStringLiteral("not an SQLite database");
-    static int number = 0;
-    const QString connection = QStringLiteral("article-check-%1").arg(++number);
-    QString problem;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(file);
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        problem = database.open() ? checkOpenDatabase(database) : database.lastError().text();
-        database.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return problem;
+        return kNotABackup;
+    return withFileConnection(file, true, checkOpenDatabase).value_or(kDamaged);
 }
 
-bool restoreServerDatabase(TfrmDM &dm, const QString &chosen)
+RestoreResult restoreDatabase(TfrmDM &dm, const QString &chosen)
 {
-    if (!dumpFileProblem(chosen).isEmpty())
-        return false;
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!backupDatabase(dm, upgradeCopyPath(dm, QStringLiteral("before-restore-") + stamp)))
-        return false;
-    const DatabaseLocation location = dm.location();
-    dm.close();
-    QString output;
-    const bool restored = runServerTool(QStringLiteral("pg_restore"),
-        {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-         QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
-         QStringLiteral("--dbname=") + location.target, chosen},
-        &output);
-    dm.open(location);
-    return restored && dm.myCheckData();
-}
-
-bool restoreDatabase(TfrmDM &dm, const QString &chosen)
-{
-    if (dm.location().isServer())
-        return restoreServerDatabase(dm, chosen);
-    const QString live = dm.database().databaseName();
-    if (sameFile(chosen, live) || !databaseFileProblem(chosen).isEmpty())
-        return false;
-    // Copy first, beside the live file, and check the copy: the chosen file may change
-    // or be cut short while it is read.
-    const std::unique_ptr<QTemporaryFile> incoming = temporaryBeside(QFileInfo(live).absolutePath());
-    if (!incoming || !QFile::remove(incoming->fileName()) || !QFile::copy(chosen, incoming->fileName())
-        || !databaseFileProblem(incoming->fileName()).isEmpty())
-        return false;
-
-    const QString kept = live + QStringLiteral(".before-restore");
-    QFile::remove(kept);
-    dm.close();
-    bool restored = renameOver(live, kept) && renameOver(incoming->fileName(), live);
-    if (restored) {
-        incoming->setAutoRemove(false);
-        try {
-            dm.open(live);
-            restored = dm.myCheckData() && databaseFileProblem(live).isEmpty();
-        } catch (const DatabaseError &) {
-            restored = false;
-        }
-    }
-    if (restored) {
-        QFile::remove(kept);
-        return true;
-    }
-    // Put the kept database back.
-    dm.close();
-    if (QFileInfo::exists(kept)) {
-        QFile::remove(live);
-        renameOver(kept, live);
-    }
-    dm.open(live);
-    return false;
+    return dm.location().isServer() ? restoreServerDatabase(dm, chosen) : restoreDatabaseFile(dm, chosen);
 }

@@ -1,36 +1,51 @@
 #pragma once
 
+#include "admin/ServerDump.h"
+
 #include <QString>
 
+struct AppContext;
 class TfrmDM;
 
 // Backup and restore of the program's database. An SQLite file is copied with SQLite's
 // VACUUM INTO, which reads one consistent state even while another connection is
 // writing; a restored file replaces the live one only after it has been checked. A
-// server database is written by pg_dump in its custom format and restored by
-// pg_restore in one transaction, after a safety dump of the current data.
+// server database is written by pg_dump in its custom format; a restore checks the
+// dump, keeps a safety dump of the current data and replaces all of it in one
+// transaction. A backup of an older schema version is upgraded as it is restored.
+// Every failure is given as a short reason for the user, never as a tool's output.
 
 // Where a backup into `folder` goes: the login date as file name, "2026-03-15.edb" for
 // a file, "2026-03-15.dump" for a server database.
 QString backupPath(const QString &folder, const QString &loginDate, bool server = false);
 
-// Where the copy kept before a schema upgrade goes: beside the SQLite file, or in the
-// program's data folder for a server database; `tag` names the copy.
+// Where the copy kept before a schema upgrade or a restore goes: beside the SQLite
+// file, or in the program's data folder for a server database; `tag` names the copy.
 QString upgradeCopyPath(TfrmDM &dm, const QString &tag);
+
+// Why the current user may not back up or restore the open database, or empty text. On
+// a server only the administrator (user ID 1) may: a dump holds every user's data and a
+// restore replaces it for every desk. `action` is "备份" or "恢复".
+QString serverFilesRefusal(const AppContext &context, const TfrmDM &dm, const QString &action);
 
 // Writes a copy of the open database to `target`, replacing a file of that name. The
 // copy goes to a temporary file beside it, is checked and then renamed into place, so
-// a failure leaves no partial file behind. False on any failure.
-bool backupDatabase(TfrmDM &dm, const QString &target);
+// a failure leaves no partial file behind. False on any failure, with the reason in
+// `failure` when it is given.
+bool backupDatabase(TfrmDM &dm, const QString &target, QString *failure = nullptr);
 
-// Why `file` is not a dump of a server database that pg_restore can read, or empty text.
-QString dumpFileProblem(const QString &file);
-
-// Why `file` is not a database of this program (not SQLite, damaged, a table or column
-// missing, no settings row, no user), or empty text when it is one.
+// Why `file` is not a database file of this program that it can restore (not SQLite,
+// damaged, of a newer version, a table or column missing, no settings row, no user),
+// or empty text.
 QString databaseFileProblem(const QString &file);
 
-// Replaces the open database by the checked copy of `chosen` and opens it. The current
-// file is kept until the restored one has opened and passed the same checks; on any
-// failure it is put back and opened again. False when nothing was restored.
-bool restoreDatabase(TfrmDM &dm, const QString &chosen);
+struct RestoreResult {
+    QString failure;  // why nothing was restored, for the user; empty on success
+    QString keptCopy; // where the data before the restore was kept (a server only)
+};
+
+// Replaces the open database by the checked backup `chosen` and opens it again. A file
+// is copied beside the live one, checked and renamed over it; the live file is kept
+// until the restored one has opened. A server's data is replaced in one transaction
+// after a safety dump. On any failure the data before the restore stays in use.
+RestoreResult restoreDatabase(TfrmDM &dm, const QString &chosen);

@@ -8,9 +8,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+QStringList backupNotes(bool server)
+{
+    QStringList notes = {QStringLiteral("单击[选择路径]按钮选择正确备份路径，再单击[备份]按钮即可。")};
+    if (server)
+        notes << QStringLiteral("数据在数据库服务器上：备份文件（.dump）包含全部数据以及物品的图片和附件。"
+                                "只有系统管理员可以备份。");
+    return notes;
+}
+
+} // namespace
+
 TfrmBackup::TfrmBackup(AppServices services, QWidget *parent)
-    : PathDialog(QStringLiteral("数据备份"),
-                 {QStringLiteral("单击[选择路径]按钮选择正确备份路径，再单击[备份]按钮即可。")},
+    : PathDialog(QStringLiteral("数据备份"), backupNotes(services.dm.location().isServer()),
                  QStringLiteral("选择备份路径："), QStringLiteral("备份"), parent),
       m_services(services)
 {
@@ -32,8 +44,15 @@ void TfrmBackup::backup()
         m_services.dialogs.information(this, QStringLiteral("路径不能为空！"), kProgramTitle);
         return;
     }
-    const bool saved = backupDatabase(m_services.dm, target);
-    m_services.dialogs.information(this, saved ? QStringLiteral("数据备份成功！") : QStringLiteral("数据备份失败！"),
-                                   kProgramTitle);
+    if (const QString refusal = serverFilesRefusal(m_services.context, m_services.dm, QStringLiteral("备份"));
+        !refusal.isEmpty()) {
+        m_services.dialogs.warning(this, refusal, kProgramTitle);
+        return;
+    }
+    QString failure;
+    if (backupDatabase(m_services.dm, target, &failure))
+        m_services.dialogs.information(this, QStringLiteral("数据备份成功！"), kProgramTitle);
+    else
+        m_services.dialogs.warning(this, QStringLiteral("数据备份失败！\n") + failure, kProgramTitle);
     accept();
 }

@@ -3,7 +3,8 @@
 #include "admin/PathDialog.h"
 #include "ui/AppServices.h"
 
-// "数据备份": copies the open database into a chosen folder as "<login date>.edb".
+// "数据备份": copies the open database into a chosen folder as "<login date>.edb", or
+// as "<login date>.dump" for a server database (the administrator only).
 class TfrmBackup : public PathDialog {
     Q_OBJECT
 public:

@@ -3,7 +3,8 @@
 #include "admin/PathDialog.h"
 #include "ui/AppServices.h"
 
-// "数据恢复": replaces the open database by a checked backup file.
+// "数据恢复": replaces the open database by a checked backup file (.edb, or .dump for a
+// server database, where only the administrator may).
 class TfrmRecover : public PathDialog {
     Q_OBJECT
 public:

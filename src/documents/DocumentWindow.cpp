@@ -1,7 +1,7 @@
 #include "documents/DocumentWindow.h"
 
 #include "documents/Pickers.h"
-#include "pictures/TfrmPic_V.h"
+#include "pictures/ItemActions.h"
 #include "store/AppContext.h"
 #include "store/TfrmDM.h"
 #include "ui/Dialogs.h"
@@ -360,7 +360,6 @@ void DocumentWindow::showPicture()
     const QString itemId = lines().cell(line, m_description.grid.itemIdColumn);
     if (itemId.isEmpty())
         return;
-    TfrmPic_V viewer(lines().cell(line, m_description.grid.codeColumn) + QLatin1Char(' ') + lines().cell(line, 2),
-                     itemPictureFile(m_services.context.ImageDir, itemId), this);
-    viewer.exec();
+    showPictureViewer(m_services, this, itemId.toInt(),
+                      lines().cell(line, m_description.grid.codeColumn) + QLatin1Char(' ') + lines().cell(line, 2));
 }

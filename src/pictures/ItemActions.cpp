@@ -1,5 +1,6 @@
 #include "pictures/ItemActions.h"
 
+#include "pictures/ItemStorage.h"
 #include "pictures/TfrmA_FJ.h"
 #include "pictures/TfrmPic_List.h"
 #include "pictures/TfrmPic_M.h"
@@ -16,11 +17,6 @@ QString itemCaption(TfrmDM &dm, int articleId)
     return row.next() ? row.value(0).toString() + QLatin1Char(' ') + row.value(1).toString() : QString();
 }
 
-QString itemPicture(const AppServices &services, int articleId)
-{
-    return itemPictureFile(services.context.ImageDir, QString::number(articleId));
-}
-
 void showAccessories(AppServices &services, QWidget *parent, int articleId)
 {
     TfrmA_FJ(services, articleId, parent).exec();
@@ -28,22 +24,27 @@ void showAccessories(AppServices &services, QWidget *parent, int articleId)
 
 void showPictureManager(AppServices &services, QWidget *parent, int articleId)
 {
-    TfrmPic_M(services, itemCaption(services.dm, articleId), itemPicture(services, articleId), parent).exec();
+    const std::unique_ptr<ItemStorage> storage = itemStorageFor(services);
+    TfrmPic_M(services, *storage, itemCaption(services.dm, articleId), articleId, parent).exec();
 }
 
-void showPictureViewer(AppServices &services, QWidget *parent, int articleId)
+void showPictureViewer(AppServices &services, QWidget *parent, int articleId, const QString &caption)
 {
-    TfrmPic_V(itemCaption(services.dm, articleId), itemPicture(services, articleId), parent).exec();
+    const std::unique_ptr<ItemStorage> storage = itemStorageFor(services);
+    TfrmPic_V(caption.isEmpty() ? itemCaption(services.dm, articleId) : caption, storage->picture(articleId), parent)
+        .exec();
 }
 
 void showPictureList(AppServices &services, QWidget *parent, const ArticleCondition &condition)
 {
-    TfrmPic_List(services, condition, parent).exec();
+    const std::unique_ptr<ItemStorage> storage = itemStorageFor(services);
+    TfrmPic_List(services, *storage, condition, parent).exec();
 }
 
 void showFileUpload(AppServices &services, QWidget *parent, int articleId)
 {
-    TfrmWJ_Up(services, articleId, parent).exec();
+    const std::unique_ptr<ItemStorage> storage = itemStorageFor(services);
+    TfrmWJ_Up(services, *storage, articleId, parent).exec();
 }
 
 void showFileDownload(AppServices &services, QWidget *parent, int articleId)
@@ -53,5 +54,6 @@ void showFileDownload(AppServices &services, QWidget *parent, int articleId)
                                      kProgramTitle);
         return;
     }
-    TfrmWJ_Do(services, articleId, parent).exec();
+    const std::unique_ptr<ItemStorage> storage = itemStorageFor(services);
+    TfrmWJ_Do(services, *storage, articleId, parent).exec();
 }

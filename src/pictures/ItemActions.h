@@ -14,12 +14,11 @@ class QWidget;
 
 // code + " " + name of the item; empty when it does not exist.
 QString itemCaption(TfrmDM &dm, int articleId);
-// The item's picture file P.
-QString itemPicture(const AppServices &services, int articleId);
 
 void showAccessories(AppServices &services, QWidget *parent, int articleId);    // "附件管理"
 void showPictureManager(AppServices &services, QWidget *parent, int articleId); // "图片管理"
-void showPictureViewer(AppServices &services, QWidget *parent, int articleId);  // "查看图片"
+// "查看图片", captioned `caption`, or code + " " + name of the item when it is empty.
+void showPictureViewer(AppServices &services, QWidget *parent, int articleId, const QString &caption = {});
 void showPictureList(AppServices &services, QWidget *parent, const ArticleCondition &condition); // "图片列表"
 void showFileUpload(AppServices &services, QWidget *parent, int articleId);     // "文件上传"
 // "文件下载": the download dialog, or code + " " + name + " 没有上传文件！".

@@ -1,14 +1,15 @@
 #include "pictures/ItemFiles.h"
 
-#include "store/DatabaseError.h"
+#include "pictures/FileWriting.h"
+#include "pictures/ItemStorage.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <cmath>
@@ -17,31 +18,13 @@ namespace {
 
 const int kThumbnailSide = 200;
 
-QString fileError(const QString &action, const QString &path, const QString &reason)
+QString failed(const QString &action, const QString &reason)
 {
-    return QStringLiteral("%1 失败！\n%2\n%3").arg(action, QDir::toNativeSeparators(path), reason);
+    return action + QStringLiteral(" 失败！\n") + reason;
 }
 
-bool makeFolderOf(const QString &path)
-{
-    return QDir().mkpath(QFileInfo(path).absolutePath());
-}
-
-// Puts the finished file `part` in place of `target`.
-bool replaceWith(const QString &part, const QString &target)
-{
-    if (QFile::exists(target) && !QFile::remove(target))
-        return false;
-    return QFile::rename(part, target);
-}
-
-QString partFile(const QString &target)
-{
-    return target + QStringLiteral(".part");
-}
-
-// Draws `image` stretched to `size` and writes it as JPEG of quality 100 via a part file.
-bool writeJpeg(const QImage &image, const QSize &size, const QString &target)
+// `image` drawn stretched to `size`, as JPEG of quality 100.
+QByteArray jpegOf(const QImage &image, const QSize &size)
 {
     QImage scaled(size, QImage::Format_RGB32);
     scaled.fill(Qt::white);
@@ -50,100 +33,61 @@ bool writeJpeg(const QImage &image, const QSize &size, const QString &target)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(scaled.rect(), image);
     }
-    QImageWriter writer(partFile(target), "jpeg");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(100);
-    if (!writer.write(scaled)) {
-        QFile::remove(partFile(target));
-        return false;
-    }
-    return replaceWith(partFile(target), target);
-}
-
-QString copyInto(const QString &source, const QString &target)
-{
-    QFile::remove(partFile(target));
-    QFile from(source);
-    if (!from.copy(partFile(target)))
-        return from.errorString();
-    if (!replaceWith(partFile(target), target)) {
-        QFile::remove(partFile(target));
-        return QStringLiteral("无法写入目标文件");
-    }
-    return {};
+    return writer.write(scaled) ? bytes : QByteArray();
 }
 
 } // namespace
 
-QString thumbnailFile(const QString &picture)
-{
-    return picture + QStringLiteral("_YS.jpg");
-}
-
-QString uploadPicture(const QString &source, const QString &picture)
+QString uploadPicture(ItemStorage &storage, int articleId, const QString &source)
 {
     const QString action = QStringLiteral("图片上传");
-    QImageReader reader(source);
-    const QImage image = reader.read();
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(action, fileProblem(source, file.errorString()));
+    const QByteArray picture = file.readAll();
+    const QImage image = QImage::fromData(picture);
     if (image.isNull())
-        return fileError(action, source, reader.errorString());
-    if (!makeFolderOf(picture))
-        return fileError(action, picture, QStringLiteral("无法创建文件夹"));
-    if (const QString failure = copyInto(source, picture); !failure.isEmpty())
-        return fileError(action, picture, failure);
-    if (!writeJpeg(image, QSize(kThumbnailSide, kThumbnailSide), thumbnailFile(picture)))
-        return fileError(action, thumbnailFile(picture), QStringLiteral("无法写入缩略图"));
-    return {};
+        return failed(action, fileProblem(source, QStringLiteral("所选文件不是图片")));
+    const QString failure = storage.storePicture(articleId, picture, jpegOf(image, QSize(kThumbnailSide, kThumbnailSide)));
+    return failure.isEmpty() ? QString() : failed(action, failure);
 }
 
-QString compressPicture(const QString &picture, int percent)
+QString compressPicture(ItemStorage &storage, int articleId, int percent)
 {
     const QString action = QStringLiteral("图片压缩");
     if (percent <= 0)
         return QStringLiteral("压缩比例 必须大于 0！");
-    QImageReader reader(picture);
-    const QImage image = reader.read();
+    const QImage image = QImage::fromData(storage.picture(articleId));
     if (image.isNull())
-        return fileError(action, picture, reader.errorString());
+        return failed(action, QStringLiteral("没有可以读取的图片"));
     const QSize size(percent * image.width() / 100, percent * image.height() / 100);
     if (size.isEmpty())
         return QStringLiteral("压缩比例 太小，图片没有剩下的像素！");
-    if (!writeJpeg(image, size, picture))
-        return fileError(action, picture, QStringLiteral("无法写入图片"));
-    return {};
+    const QString failure = storage.replacePicture(articleId, jpegOf(image, size));
+    return failure.isEmpty() ? QString() : failed(action, failure);
 }
 
-QString deletePicture(const QString &picture)
+QString deletePicture(ItemStorage &storage, int articleId)
 {
-    for (const QString &file : {picture, thumbnailFile(picture)}) {
-        if (QFile::exists(file) && !QFile::remove(file))
-            return fileError(QStringLiteral("图片删除"), file, QStringLiteral("无法删除文件"));
-    }
-    return {};
+    const QString failure = storage.removePicture(articleId);
+    return failure.isEmpty() ? QString() : failed(QStringLiteral("图片删除"), failure);
 }
 
-QString attachedFilePath(const QString &appDir, const QString &storedName)
-{
-    return appDir + QStringLiteral("Files/") + storedName;
-}
-
-QString uploadAttachedFile(TfrmDM &dm, const QString &appDir, int articleId, const QString &source)
+QString uploadAttachedFile(TfrmDM &dm, ItemStorage &storage, int articleId, const QString &source)
 {
     const QString action = QStringLiteral("文件上传");
     const QFileInfo info(source);
     if (!info.isFile())
-        return fileError(action, source, QStringLiteral("文件不存在"));
+        return failed(action, fileProblem(source, QStringLiteral("文件不存在")));
     const QString extension = info.suffix();
     const QString storedName = QString::number(articleId) + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
-    const QString target = attachedFilePath(appDir, storedName);
-    if (!makeFolderOf(target))
-        return fileError(action, target, QStringLiteral("无法创建文件夹"));
-
-    QFile::remove(partFile(target));
-    QFile from(source);
-    if (!from.copy(partFile(target)))
-        return fileError(action, target, from.errorString());
-
     const double megabytes = std::round(double(info.size()) / 1024 / 1024 * 100) / 100;
+
     Transaction transaction(dm.database());
     if (dm.myRetCount(QStringLiteral("SELECT AID FROM UAFiles WHERE (AID = ?)"), {articleId}) > 0)
         dm.myESQL(QStringLiteral("UPDATE UAFiles SET FType = ?, FSize = ? WHERE (AID = ?)"),
@@ -151,17 +95,9 @@ QString uploadAttachedFile(TfrmDM &dm, const QString &appDir, int articleId, con
     else
         dm.myESQL(QStringLiteral("INSERT INTO UAFiles (AID, FType, FSize) VALUES (?, ?, ?)"),
                   {articleId, extension, megabytes});
-    if (!replaceWith(partFile(target), target)) {
-        QFile::remove(partFile(target));
-        return fileError(action, target, QStringLiteral("无法写入目标文件"));
-    }
+    if (const QString failure = storage.storeFile(articleId, storedName, source); !failure.isEmpty())
+        return failed(action, failure);
     transaction.commit();
-    // The item keeps one file: an earlier one of another extension goes.
-    QDir files(QFileInfo(target).absolutePath());
-    for (const QString &old : files.entryList({QString::number(articleId) + QStringLiteral(".*")}, QDir::Files)) {
-        if (old != storedName && !old.endsWith(QStringLiteral(".part")))
-            files.remove(old);
-    }
     return {};
 }
 
@@ -170,17 +106,15 @@ QString downloadTarget(const QString &storedName, const QString &folder)
     return QDir(folder).filePath(storedName);
 }
 
-QString downloadAttachedFile(const QString &appDir, const QString &storedName, const QString &folder,
+QString downloadAttachedFile(ItemStorage &storage, int articleId, const QString &storedName, const QString &folder,
                              bool replace)
 {
     const QString action = QStringLiteral("文件下载");
-    const QString source = attachedFilePath(appDir, storedName);
     const QString target = downloadTarget(storedName, folder);
-    if (!QFile::exists(source))
-        return fileError(action, source, QStringLiteral("文件不存在"));
+    if (!QFileInfo(folder).isDir())
+        return failed(action, fileProblem(folder, QStringLiteral("文件夹不存在")));
     if (QFile::exists(target) && !replace)
-        return fileError(action, target, QStringLiteral("目标文件已存在"));
-    if (const QString failure = copyInto(source, target); !failure.isEmpty())
-        return fileError(action, target, failure);
-    return {};
+        return failed(action, fileProblem(target, QStringLiteral("目标文件已存在")));
+    const QString failure = storage.copyFile(articleId, storedName, target);
+    return failure.isEmpty() ? QString() : failed(action, failure);
 }

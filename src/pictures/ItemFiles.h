@@ -2,37 +2,32 @@
 
 #include <QString>
 
+class ItemStorage;
 class TfrmDM;
 
-// The files of an item on disk: its picture P (ImageDir/ID.jpg) with the 200 × 200
-// thumbnail P + "_YS.jpg", and one attached file Files/ID.extension recorded in UAFiles.
-// Each function returns empty text on success, otherwise what went wrong for the user;
-// a failure leaves the files as they were.
+// What the picture and file dialogs do with an item's picture (a JPEG with a 200 × 200
+// thumbnail) and its one attached file, wherever `storage` keeps them. Each function
+// returns empty text on success, otherwise what went wrong for the user ("图片上传 失败！"
+// and the reason); a failure leaves what was stored as it was.
 
-// The thumbnail of picture file `picture`.
-QString thumbnailFile(const QString &picture);
-
-// Copies `source` over the picture, creating its folder, and makes a new thumbnail.
-QString uploadPicture(const QString &source, const QString &picture);
+// Stores the JPEG file `source` as the item's picture, with a new thumbnail.
+QString uploadPicture(ItemStorage &storage, int articleId, const QString &source);
 
 // Shrinks or enlarges the stored picture to `percent` of its current width and height
 // (integer division); the thumbnail stays. 0 % is refused.
-QString compressPicture(const QString &picture, int percent);
+QString compressPicture(ItemStorage &storage, int articleId, int percent);
 
 // Removes the picture and its thumbnail.
-QString deletePicture(const QString &picture);
-
-// The attached file of item `articleId`: AppDir/Files/ID.extension.
-QString attachedFilePath(const QString &appDir, const QString &storedName);
+QString deletePicture(ItemStorage &storage, int articleId);
 
 // Stores `source` as the attached file of item `articleId`: the UAFiles row gets the
-// extension and the size in megabytes (two decimals), the bytes replace any earlier
-// file of the item, whatever its extension. Row and file change together.
-QString uploadAttachedFile(TfrmDM &dm, const QString &appDir, int articleId, const QString &source);
+// extension and the size in megabytes (two decimals), the content replaces any earlier
+// file of the item, whatever its extension. Row and content change together.
+QString uploadAttachedFile(TfrmDM &dm, ItemStorage &storage, int articleId, const QString &source);
 
-// Copies the stored file `storedName` into `folder`. An existing file of that name is
-// replaced only when `replace` is set; otherwise the copy is refused.
-QString downloadAttachedFile(const QString &appDir, const QString &storedName, const QString &folder,
-                             bool replace);
+// Writes the item's stored file `storedName` into `folder`. An existing file of that
+// name is replaced only when `replace` is set; otherwise the copy is refused.
+QString downloadAttachedFile(ItemStorage &storage, int articleId, const QString &storedName,
+                             const QString &folder, bool replace);
 // The name the download gives the copy in `folder`.
 QString downloadTarget(const QString &storedName, const QString &folder);

@@ -1,10 +1,9 @@
 #include "pictures/PictureListModel.h"
 
-#include "pictures/ItemFiles.h"
-#include "pictures/TfrmPic_V.h"
+#include "pictures/ItemStorage.h"
 
-PictureListModel::PictureListModel(QList<Item> items, QString imageDir, QObject *parent)
-    : QAbstractTableModel(parent), m_items(std::move(items)), m_imageDir(std::move(imageDir))
+PictureListModel::PictureListModel(QList<Item> items, ItemStorage &storage, QObject *parent)
+    : QAbstractTableModel(parent), m_items(std::move(items)), m_storage(storage)
 {
 }
 
@@ -35,7 +34,7 @@ QVariant PictureListModel::data(const QModelIndex &index, int role) const
         return {};
     if (QImage *cached = m_thumbnails.object(entry->id))
         return *cached;
-    auto *thumbnail = new QImage(thumbnailFile(itemPictureFile(m_imageDir, QString::number(entry->id))));
+    auto *thumbnail = new QImage(QImage::fromData(m_storage.thumbnail(entry->id)));
     ++m_read;
     const QImage result = *thumbnail;
     m_thumbnails.insert(entry->id, thumbnail);

@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QList>
 
+class ItemStorage;
+
 // The items of the picture list laid out four to a row: cell (r, c) is item 4r + c. Its
-// display text is the item's name, its decoration the item's thumbnail, read from disk
-// only when a view asks for it (that is, when the cell is painted) and kept in a small
+// display text is the item's name, its decoration the item's thumbnail, read from the
+// storage only when a view asks for it (that is, when the cell is painted) and kept in a small
 // cache, so a list of thousands of items holds only the thumbnails on screen.
 class PictureListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -20,7 +22,7 @@ public:
         QString name;
     };
 
-    PictureListModel(QList<Item> items, QString imageDir, QObject *parent = nullptr);
+    PictureListModel(QList<Item> items, ItemStorage &storage, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -28,13 +30,13 @@ public:
 
     // The item of a cell; nullptr for the empty cells after the last item.
     const Item *item(const QModelIndex &index) const;
-    // Thumbnails read from disk so far, and held now.
+    // Thumbnails read from the storage so far, and held now.
     int thumbnailsRead() const { return m_read; }
     int thumbnailsHeld() const { return int(m_thumbnails.count()); }
 
 private:
     QList<Item> m_items;
-    QString m_imageDir;
+    ItemStorage &m_storage;
     mutable QCache<int, QImage> m_thumbnails{kCachedThumbnails};
     mutable int m_read = 0;
 };

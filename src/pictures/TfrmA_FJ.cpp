@@ -87,8 +87,10 @@ QLineEdit *TfrmA_FJ::edit(const char *name) const
 void TfrmA_FJ::refresh()
 {
     QSqlQuery query = m_services.dm.select(
-        QStringLiteral("SELECT theName AS 附件名称, theCount AS 数量, Remark AS 备注, ID, AID FROM UAccessory "
-                       "WHERE (AID = ?)"),
+        // Quoted aliases keep the hidden columns' names as written: the server gives
+        // unquoted names in lower case.
+        QStringLiteral("SELECT theName AS 附件名称, theCount AS 数量, Remark AS 备注, ID AS \"ID\", AID AS \"AID\" "
+                       "FROM UAccessory WHERE (AID = ?) ORDER BY ID"),
         {m_articleId});
     m_grid->load(query);
     m_grid->setColumnWidthByTitle(QStringLiteral("备注"), 300);

@@ -1,8 +1,9 @@
 #include "pictures/TfrmPic_List.h"
 
 #include "pictures/ItemActions.h"
+#include "pictures/ItemStorage.h"
 #include "pictures/PictureListModel.h"
-#include "store/AppContext.h"
+#include "pictures/TfrmPic_V.h"
 #include "store/TfrmDM.h"
 
 #include <QHeaderView>
@@ -65,9 +66,10 @@ QList<PictureListModel::Item> listedItems(TfrmDM &dm, const ArticleCondition &co
 
 } // namespace
 
-TfrmPic_List::TfrmPic_List(AppServices services, const ArticleCondition &condition, QWidget *parent)
-    : QDialog(parent), m_services(services), m_view(new QTableView),
-      m_model(new PictureListModel(listedItems(services.dm, condition), services.context.ImageDir, this))
+TfrmPic_List::TfrmPic_List(AppServices services, ItemStorage &storage, const ArticleCondition &condition,
+                           QWidget *parent)
+    : QDialog(parent), m_services(services), m_storage(storage), m_view(new QTableView),
+      m_model(new PictureListModel(listedItems(services.dm, condition), storage, this))
 {
     setObjectName(QStringLiteral("frmPic_List"));
     setWindowTitle(QStringLiteral("图片列表"));
@@ -95,5 +97,5 @@ TfrmPic_List::TfrmPic_List(AppServices services, const ArticleCondition &conditi
 void TfrmPic_List::showPicture(const QModelIndex &cell)
 {
     if (const PictureListModel::Item *item = m_model->item(cell))
-        showPictureViewer(m_services, this, item->id);
+        TfrmPic_V(itemCaption(m_services.dm, item->id), m_storage.picture(item->id), this).exec();
 }

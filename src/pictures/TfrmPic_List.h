@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class ItemStorage;
 class PictureListModel;
 class QTableView;
 
@@ -14,7 +15,8 @@ class QTableView;
 class TfrmPic_List : public QDialog {
     Q_OBJECT
 public:
-    TfrmPic_List(AppServices services, const ArticleCondition &condition, QWidget *parent = nullptr);
+    TfrmPic_List(AppServices services, ItemStorage &storage, const ArticleCondition &condition,
+                 QWidget *parent = nullptr);
 
     QTableView *view() const { return m_view; }
     PictureListModel *model() const { return m_model; }
@@ -25,6 +27,7 @@ public Q_SLOTS:
 
 private:
     AppServices m_services;
+    ItemStorage &m_storage;
     QTableView *m_view;
     PictureListModel *m_model;
 };

@@ -1,6 +1,7 @@
 #include "pictures/TfrmPic_M.h"
 
 #include "pictures/ItemFiles.h"
+#include "pictures/ItemStorage.h"
 #include "store/AppContext.h"
 #include "store/Numbers.h"
 #include "ui/Dialogs.h"
@@ -15,8 +16,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TfrmPic_M::TfrmPic_M(AppServices services, const QString &caption, const QString &pictureFile, QWidget *parent)
-    : QDialog(parent), m_services(services), m_pictureFile(pictureFile), m_picture(new QLabel),
+TfrmPic_M::TfrmPic_M(AppServices services, ItemStorage &storage, const QString &caption, int articleId,
+                     QWidget *parent)
+    : QDialog(parent), m_services(services), m_storage(storage), m_articleId(articleId), m_picture(new QLabel),
       m_percent(new QLineEdit(QStringLiteral("100")))
 {
     setObjectName(QStringLiteral("frmPic_M"));
@@ -60,14 +62,22 @@ TfrmPic_M::TfrmPic_M(AppServices services, const QString &caption, const QString
     layout->addWidget(scroll, 1);
     layout->addLayout(bar);
     resize(800, 600);
-    showPicture(m_pictureFile);
+    showStoredPicture();
 }
 
-void TfrmPic_M::showPicture(const QString &file)
+void TfrmPic_M::showPicture(const QByteArray &jpeg)
 {
-    const QPixmap pixmap(file);
+    QPixmap pixmap;
+    pixmap.loadFromData(jpeg);
     m_picture->setPixmap(pixmap);
     m_picture->resize(pixmap.size());
+}
+
+void TfrmPic_M::showStoredPicture()
+{
+    const QByteArray stored = m_storage.picture(m_articleId);
+    m_pictureStored = !stored.isEmpty();
+    showPicture(stored);
 }
 
 void TfrmPic_M::report(const QString &failure, const QString &success)
@@ -85,32 +95,33 @@ void TfrmPic_M::openPicture()
     if (file.isEmpty())
         return;
     m_chosenFile = file;
-    showPicture(file);
+    QFile chosen(file);
+    showPicture(chosen.open(QIODevice::ReadOnly) ? chosen.readAll() : QByteArray());
 }
 
 void TfrmPic_M::upload()
 {
     if (m_chosenFile.isEmpty())
         return;
-    report(uploadPicture(m_chosenFile, m_pictureFile), QStringLiteral("图片上传 成功！"));
-    showPicture(m_pictureFile);
+    report(uploadPicture(m_storage, m_articleId, m_chosenFile), QStringLiteral("图片上传 成功！"));
+    showStoredPicture();
 }
 
 void TfrmPic_M::compress()
 {
-    if (m_percent->text().isEmpty() || !QFile::exists(m_pictureFile))
+    if (m_percent->text().isEmpty() || !m_pictureStored)
         return;
-    report(compressPicture(m_pictureFile, int(parseWholeNumber(m_percent->text()).value_or(0))),
+    report(compressPicture(m_storage, m_articleId, int(parseWholeNumber(m_percent->text()).value_or(0))),
            QStringLiteral("图片压缩 成功！"));
-    showPicture(m_pictureFile);
+    showStoredPicture();
 }
 
 void TfrmPic_M::deletePicture()
 {
-    if (!rightAllows(m_services.context.RightDelete) || !QFile::exists(m_pictureFile))
+    if (!rightAllows(m_services.context.RightDelete) || !m_pictureStored)
         return;
     if (!m_services.dialogs.question(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"), QStringLiteral("删除")))
         return;
-    report(::deletePicture(m_pictureFile), QStringLiteral("图片删除 成功！"));
-    showPicture(m_pictureFile);
+    report(::deletePicture(m_storage, m_articleId), QStringLiteral("图片删除 成功！"));
+    showStoredPicture();
 }

@@ -5,29 +5,24 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TfrmPic_V::TfrmPic_V(const QString &caption, const QString &pictureFile, QWidget *parent)
+TfrmPic_V::TfrmPic_V(const QString &caption, const QByteArray &picture, QWidget *parent)
     : QDialog(parent), m_picture(new QLabel)
 {
     setObjectName(QStringLiteral("frmPic_V"));
     setWindowTitle(caption);
     m_picture->setObjectName(QStringLiteral("Image1"));
-    const QPixmap picture(pictureFile);
-    if (!picture.isNull())
-        m_picture->setPixmap(picture);
+    QPixmap pixmap;
+    if (pixmap.loadFromData(picture))
+        m_picture->setPixmap(pixmap);
     auto *scroll = new QScrollArea;
     scroll->setWidget(m_picture);
     scroll->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
-    resize(qBound(320, picture.width() + 40, 1200), qBound(240, picture.height() + 40, 900));
+    resize(qBound(320, pixmap.width() + 40, 1200), qBound(240, pixmap.height() + 40, 900));
 }
 
 bool TfrmPic_V::hasPicture() const
 {
     return !m_picture->pixmap().isNull();
-}
-
-QString itemPictureFile(const QString &imageDir, const QString &itemId)
-{
-    return imageDir + QLatin1Char('/') + itemId + QStringLiteral(".jpg");
 }

@@ -4,18 +4,15 @@
 
 class QLabel;
 
-// The picture viewer: one item picture at its natural size, scrollable; empty when the
-// file is missing or not a picture.
+// The picture viewer: one item picture (JPEG bytes) at its natural size, scrollable;
+// empty when the item has no picture or it cannot be read.
 class TfrmPic_V : public QDialog {
     Q_OBJECT
 public:
-    TfrmPic_V(const QString &caption, const QString &pictureFile, QWidget *parent = nullptr);
+    TfrmPic_V(const QString &caption, const QByteArray &picture, QWidget *parent = nullptr);
 
     bool hasPicture() const;
 
 private:
     QLabel *m_picture;
 };
-
-// The file of an item's picture: ImageDir/ID.jpg.
-QString itemPictureFile(const QString &imageDir, const QString &itemId);

@@ -11,8 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TfrmWJ_Do::TfrmWJ_Do(AppServices services, int articleId, QWidget *parent)
-    : QDialog(parent), m_services(services), m_storedName(services.dm.myRetAF(articleId))
+TfrmWJ_Do::TfrmWJ_Do(AppServices services, ItemStorage &storage, int articleId, QWidget *parent)
+    : QDialog(parent), m_services(services), m_storage(storage), m_articleId(articleId),
+      m_storedName(services.dm.myRetAF(articleId))
 {
     setObjectName(QStringLiteral("frmWJ_Do"));
     setWindowTitle(itemCaption(services.dm, articleId) + QStringLiteral(" 文件下载"));
@@ -41,7 +42,7 @@ void TfrmWJ_Do::download()
     if (exists && !m_services.dialogs.question(this, target + QStringLiteral(" 已存在，是否覆盖？"),
                                                QStringLiteral("文件下载")))
         return;
-    const QString failure = downloadAttachedFile(m_services.context.AppDir, m_storedName, folder, exists);
+    const QString failure = downloadAttachedFile(m_storage, m_articleId, m_storedName, folder, exists);
     if (!failure.isEmpty()) {
         m_services.dialogs.warning(this, failure, kProgramTitle);
         return;

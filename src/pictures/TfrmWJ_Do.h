@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class ItemStorage;
 class QLineEdit;
 
 // The download of one item's attached file, caption code + " " + name + " 文件下载":
@@ -14,7 +15,7 @@ class QLineEdit;
 class TfrmWJ_Do : public QDialog {
     Q_OBJECT
 public:
-    TfrmWJ_Do(AppServices services, int articleId, QWidget *parent = nullptr);
+    TfrmWJ_Do(AppServices services, ItemStorage &storage, int articleId, QWidget *parent = nullptr);
 
     QLineEdit *path() const { return m_path; }
 
@@ -24,6 +25,8 @@ public Q_SLOTS:
 
 private:
     AppServices m_services;
+    ItemStorage &m_storage;
+    int m_articleId;
     QString m_storedName;
     QLineEdit *m_path;
 };

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TfrmWJ_Up::TfrmWJ_Up(AppServices services, int articleId, QWidget *parent)
-    : QDialog(parent), m_services(services), m_articleId(articleId)
+TfrmWJ_Up::TfrmWJ_Up(AppServices services, ItemStorage &storage, int articleId, QWidget *parent)
+    : QDialog(parent), m_services(services), m_storage(storage), m_articleId(articleId)
 {
     setObjectName(QStringLiteral("frmWJ_Up"));
     setWindowTitle(itemCaption(services.dm, articleId) + QStringLiteral(" 文件上传"));
@@ -35,8 +35,7 @@ void TfrmWJ_Up::upload()
         findChild<QPushButton *>(QStringLiteral("BitBtn3"))->setFocus();
         return;
     }
-    const QString failure =
-        uploadAttachedFile(m_services.dm, m_services.context.AppDir, m_articleId, m_path->text());
+    const QString failure = uploadAttachedFile(m_services.dm, m_storage, m_articleId, m_path->text());
     if (!failure.isEmpty()) {
         m_services.dialogs.warning(this, failure, kProgramTitle);
         return;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class ItemStorage;
 class QLineEdit;
 
 // "文件上传" of one item, caption code + " " + name + " 文件上传": "打开文件" (BitBtn3)
@@ -12,7 +13,7 @@ class QLineEdit;
 class TfrmWJ_Up : public QDialog {
     Q_OBJECT
 public:
-    TfrmWJ_Up(AppServices services, int articleId, QWidget *parent = nullptr);
+    TfrmWJ_Up(AppServices services, ItemStorage &storage, int articleId, QWidget *parent = nullptr);
 
     QLineEdit *path() const { return m_path; }
 
@@ -22,6 +23,7 @@ public Q_SLOTS:
 
 private:
     AppServices m_services;
+    ItemStorage &m_storage;
     int m_articleId;
     QLineEdit *m_path;
 };

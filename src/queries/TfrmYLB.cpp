@@ -1,7 +1,7 @@
 #include "queries/TfrmYLB.h"
 
 #include "documents/TfrmIn_GH.h"
-#include "pictures/TfrmPic_V.h"
+#include "pictures/ItemActions.h"
 #include "store/AppContext.h"
 #include "store/TfrmDM.h"
 
@@ -38,8 +38,7 @@ void OverviewList::showPicture()
         return;
     const QString caption = currentValue(QStringLiteral("物品编码")).toString() + QLatin1Char(' ')
                             + currentValue(QStringLiteral("物品名称")).toString();
-    TfrmPic_V viewer(caption, itemPictureFile(m_services.context.ImageDir, article.toString()), this);
-    viewer.exec();
+    showPictureViewer(m_services, this, article.toInt(), caption);
 }
 
 std::optional<ReturnRequest> OverviewList::returnRequest() const

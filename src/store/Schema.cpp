@@ -8,6 +8,7 @@ ColumnDef integer(const char *name) { return {name, T::Integer}; }
 ColumnDef money(const char *name) { return {name, T::Money}; }
 ColumnDef yesNo(const char *name) { return {name, T::YesNo}; }
 ColumnDef text(const char *name, int length = 0) { return {name, T::Text, length}; }
+ColumnDef bytes(const char *name) { return {name, T::Bytes}; }
 
 // Columns every document header has, followed by the kind's own.
 TableDef header(const char *name, std::vector<ColumnDef> own)
@@ -96,6 +97,11 @@ std::vector<TableDef> makeTables()
                  integer("BS1"), money("BS2"), money("BS3")}},
         // The schema version of the database: one row (see SchemaUpgrade.h).
         {"SVersion", {integer("theVersion")}, 2},
+        // The JPEG picture and 200 × 200 thumbnail of an item, and the content of its
+        // attached file (UAFiles keeps its type and size): where the database holds them,
+        // as it does on a server, every desk sees the same. One row per item.
+        {"UAPicture", {integer("AID"), bytes("thePicture"), bytes("theThumb")}, 3},
+        {"UAFileData", {integer("AID"), bytes("theData")}, 3},
     };
 }
 
@@ -111,6 +117,8 @@ QString columnType(const ColumnDef &column, SqlEngine engine)
     case T::Text:
         return column.length > 0 ? QStringLiteral("VARCHAR(%1)").arg(column.length)
                                  : QStringLiteral("TEXT");
+    case T::Bytes:
+        return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
     }
     return {};
 }
@@ -158,7 +166,9 @@ QStringList indexStatements()
                << createIndex(QStringLiteral("SPerson"), QStringLiteral("DName"))
                << createIndex(QStringLiteral("UAPList"), QStringLiteral("theName"))
                << createIndex(QStringLiteral("UAccessory"), QStringLiteral("AID"))
-               << createIndex(QStringLiteral("UAFiles"), QStringLiteral("AID"));
+               << createIndex(QStringLiteral("UAFiles"), QStringLiteral("AID"))
+               << createIndex(QStringLiteral("UAPicture"), QStringLiteral("AID"), true)
+               << createIndex(QStringLiteral("UAFileData"), QStringLiteral("AID"), true);
     return statements;
 }
 
@@ -193,6 +203,16 @@ QStringList schemaStatements(SqlEngine engine)
 QString createTableStatement(const TableDef &table, SqlEngine engine)
 {
     return createTable(table, engine);
+}
+
+QStringList createIndexStatements(const QString &table)
+{
+    QStringList statements;
+    for (const QString &statement : indexStatements()) {
+        if (statement.contains(QStringLiteral(" ON ") + table + QStringLiteral(" (")))
+            statements << statement;
+    }
+    return statements;
 }
 
 QString createPinyinCollationStatement()

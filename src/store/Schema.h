@@ -12,6 +12,7 @@ enum class ColumnType {
     Money,   // fixed point with four decimals (REAL in SQLite, rounded when written)
     YesNo,   // 1 or 0
     Text,    // text; `length` > 0 fixes the longest value
+    Bytes,   // binary content (BLOB in SQLite, BYTEA on PostgreSQL)
 };
 
 struct ColumnDef {
@@ -28,7 +29,7 @@ struct TableDef {
 
 // The version of the schema this program writes and reads (see SchemaUpgrade.h).
 // A database made before versions were recorded is version 1.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 enum class SqlEngine { SQLite, PostgreSQL };
 
@@ -49,6 +50,9 @@ QStringList schemaStatements(SqlEngine engine);
 
 // The statements that create one table of databaseTables().
 QString createTableStatement(const TableDef &table, SqlEngine engine);
+
+// The CREATE INDEX statements of one table, as a new database has them.
+QStringList createIndexStatements(const QString &table);
 
 // The statement that makes the collation PINYIN in a server database: ICU's Chinese
 // order by pinyin, with Latin text before the Chinese as in the program's own order.

@@ -28,6 +28,16 @@ void recordVersions(QSqlDatabase &database, SqlEngine engine)
     runStatement(database, QStringLiteral("INSERT INTO SVersion (theVersion) VALUES (1)"));
 }
 
+// Version 3 adds the tables that hold item pictures and attached files in the database.
+void keepItemContent(QSqlDatabase &database, SqlEngine engine)
+{
+    for (const char *name : {"UAPicture", "UAFileData"}) {
+        runUnprepared(database, createTableStatement(tableNamed(name), engine));
+        for (const QString &index : createIndexStatements(QLatin1String(name)))
+            runUnprepared(database, index);
+    }
+}
+
 struct UpgradeStep {
     int version; // the version the step leads to
     std::function<void(QSqlDatabase &, SqlEngine)> run;
@@ -37,6 +47,7 @@ const std::vector<UpgradeStep> &upgradeSteps()
 {
     static const std::vector<UpgradeStep> steps = {
         {2, recordVersions},
+        {3, keepItemContent},
     };
     return steps;
 }

@@ -1,7 +1,10 @@
-// Backup of the open database and restore of a checked backup.
+// Backup of the open database and restore of a checked backup: SQLite files, and
+// pg_dump files of a server database.
 #include "admin/DatabaseFiles.h"
 #include "admin/TfrmBackup.h"
 #include "admin/TfrmRecover.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SqlStatement.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 
@@ -34,6 +37,21 @@ QStringList departments(QSqlDatabase database)
     return names;
 }
 
+void addDepartment(TestDatabase &db, const QString &name)
+{
+    db.dm.myESQL(QStringLiteral("insert into SDepartment(DName, thePY, Remark) values(?, '', '')"), {name});
+}
+
+// The rows of SDepartment a server dump holds, as pg_restore writes them out.
+QString departmentsInDump(const QString &dump)
+{
+    QProcess restore;
+    restore.start(QStringLiteral("pg_restore"), {QStringLiteral("--data-only"), QStringLiteral("--table=sdepartment"),
+                                                 QStringLiteral("--file=-"), dump});
+    restore.waitForFinished();
+    return QString::fromUtf8(restore.readAllStandardOutput());
+}
+
 // Runs `use` on a connection of its own to the SQLite file `path`.
 void withConnection(const QString &path, const std::function<void(QSqlDatabase)> &use)
 {
@@ -47,10 +65,25 @@ void withConnection(const QString &path, const std::function<void(QSqlDatabase)>
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
+// Turns the test database back into one of schema version 2, before the tables of item
+// pictures and files.
+void makeVersion2(TestDatabase &db)
+{
+    for (const char *table : {"UAPicture", "UAFileData"})
+        runUnprepared(db.dm.database(), QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    db.dm.myESQL(QStringLiteral("UPDATE SVersion SET theVersion = 2"));
+}
+
+QString screenshotName(const TestDatabase &db, const char *name)
+{
+    return QLatin1String(name) + (db.onServer() ? QStringLiteral("-server") : QString());
+}
+
 struct Backup : ::testing::Test {
     TestDatabase db;
     QTemporaryDir folder;
     QDir target{folder.filePath(QStringLiteral("O'Neil 备份"))};
+    QString backupFile = target.filePath(db.onServer() ? QStringLiteral("2026-03-15.dump") : QStringLiteral("2026-03-15.edb"));
 
     Backup() { QDir().mkpath(target.path()); }
 
@@ -72,6 +105,7 @@ TEST(BackupPath, IsTheLoginDateInTheChosenFolder)
     EXPECT_EQ(backupPath("/media/usb", "2026-03-15"), "/media/usb/2026-03-15.edb");
     EXPECT_EQ(backupPath("/media/usb/", "2026-03-15"), "/media/usb/2026-03-15.edb");
     EXPECT_EQ(backupPath("/", "2026-03-15"), "/2026-03-15.edb");
+    EXPECT_EQ(backupPath("/media/usb/", "2026-03-15", true), "/media/usb/2026-03-15.dump");
 }
 
 TEST_F(Backup, AnEmptyPathIsRefusedAndACancelledPickerEmptiesThePath)
@@ -84,12 +118,14 @@ TEST_F(Backup, AnEmptyPathIsRefusedAndACancelledPickerEmptiesThePath)
     dialog.actionButton()->click();
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("路径不能为空！"));
     EXPECT_TRUE(dialog.isVisible());
-    saveScreenshot(dialog, QStringLiteral("frmBackup"));
+    saveScreenshot(dialog, screenshotName(db, "frmBackup"));
 }
 
 TEST_F(Backup, TakenDuringAnotherConnectionsWriteItHoldsTheLastCommit)
 {
-    db.dm.myESQL(QStringLiteral("insert into SDepartment(DName, thePY, Remark) values('已提交', '', '')"));
+    if (db.onServer())
+        GTEST_SKIP() << "a file of SQLite; see TheServerDumpHoldsTheLastCommit";
+    addDepartment(db, QStringLiteral("已提交"));
     QString message;
     withConnection(db.databasePath(), [&](QSqlDatabase other) {
         QSqlQuery write(other);
@@ -99,19 +135,42 @@ TEST_F(Backup, TakenDuringAnotherConnectionsWriteItHoldsTheLastCommit)
         write.exec(QStringLiteral("ROLLBACK"));
     });
     EXPECT_EQ(message, QStringLiteral("数据备份成功！"));
-    const QString copy = target.filePath(QStringLiteral("2026-03-15.edb"));
-    EXPECT_EQ(databaseFileProblem(copy), QString());
-    withConnection(copy, [&](QSqlDatabase backup) { EXPECT_EQ(departments(backup), departments(db.dm.database())); });
+    EXPECT_EQ(databaseFileProblem(backupFile), QString());
+    withConnection(backupFile, [&](QSqlDatabase backup) { EXPECT_EQ(departments(backup), departments(db.dm.database())); });
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"2026-03-15.edb"});
 
     // A second backup of the same day replaces the first without asking.
-    db.dm.myESQL(QStringLiteral("insert into SDepartment(DName, thePY, Remark) values('第二次', '', '')"));
+    addDepartment(db, QStringLiteral("第二次"));
     EXPECT_EQ(backUpInto(target.path()), QStringLiteral("数据备份成功！"));
-    withConnection(copy, [&](QSqlDatabase backup) { EXPECT_TRUE(departments(backup).contains("第二次")); });
+    withConnection(backupFile, [&](QSqlDatabase backup) { EXPECT_TRUE(departments(backup).contains("第二次")); });
+}
+
+TEST_F(Backup, TheServerDumpHoldsTheLastCommit)
+{
+    if (!db.onServer())
+        GTEST_SKIP() << "a server database";
+    addDepartment(db, QStringLiteral("已提交"));
+    AppContext otherContext;
+    TfrmDM otherDesk(otherContext);
+    otherDesk.open(db.location());
+    ASSERT_TRUE(otherDesk.database().transaction());
+    otherDesk.myESQL(QStringLiteral("insert into SDepartment(DName, thePY, Remark) values('未提交', '', '')"));
+    const QString message = backUpInto(target.path());
+    otherDesk.database().rollback();
+    EXPECT_EQ(message, QStringLiteral("数据备份成功！"));
+    EXPECT_EQ(dumpFileProblem(backupFile), QString());
+    EXPECT_TRUE(departmentsInDump(backupFile).contains(QStringLiteral("已提交")));
+    EXPECT_FALSE(departmentsInDump(backupFile).contains(QStringLiteral("未提交")));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"2026-03-15.dump"});
+
+    addDepartment(db, QStringLiteral("第二次"));
+    EXPECT_EQ(backUpInto(target.path()), QStringLiteral("数据备份成功！"));
+    EXPECT_TRUE(departmentsInDump(backupFile).contains(QStringLiteral("第二次")));
 }
 
 TEST_F(Backup, AFolderThatCannotBeWrittenGivesTheFailureAndLeavesNothing)
 {
+    const QString failure = QStringLiteral("数据备份失败！\n无法在所选位置写入备份文件。");
     const QString readOnly = target.filePath(QStringLiteral("read-only"));
     QDir().mkpath(readOnly);
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
@@ -124,16 +183,16 @@ TEST_F(Backup, AFolderThatCannotBeWrittenGivesTheFailureAndLeavesNothing)
     const QStringList left = QDir(readOnly).entryList(QDir::Files | QDir::Hidden);
     if (immutable)
         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), readOnly});
-    EXPECT_EQ(message, QStringLiteral("数据备份失败！"));
+    EXPECT_EQ(message, failure);
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 
-    EXPECT_EQ(backUpInto(target.filePath(QStringLiteral("missing/folder"))), QStringLiteral("数据备份失败！"));
+    EXPECT_EQ(backUpInto(target.filePath(QStringLiteral("missing/folder"))), failure);
 }
 
 struct Restore : ::testing::Test {
     TestDatabase db;
     QTemporaryDir files;
-    QString backup = files.filePath(QStringLiteral("good.edb"));
+    QString backup = files.filePath(db.onServer() ? QStringLiteral("good.dump") : QStringLiteral("good.edb"));
 
     Restore() { EXPECT_TRUE(backupDatabase(db.dm, backup)); }
 
@@ -165,30 +224,51 @@ struct Restore : ::testing::Test {
         file.write(content);
         return path;
     }
+    QByteArray backupBytes()
+    {
+        QFile whole(backup);
+        whole.open(QIODevice::ReadOnly);
+        return whole.readAll();
+    }
+    // A backup of the test database taken while `change` is in effect.
+    QString backupWhile(const QString &name, const QString &change, const QString &undo)
+    {
+        const QString path = files.filePath(name);
+        db.dm.myESQL(change);
+        EXPECT_TRUE(backupDatabase(db.dm, path));
+        db.dm.myESQL(undo);
+        return path;
+    }
 };
+
+const QString kNotABackup = QStringLiteral("数据恢复失败！\n所选文件不是本程序的数据备份。");
+const QString kNewer = QStringLiteral("数据恢复失败！\n数据库的版本（99）比本程序能识别的版本（3）新，请使用新版本的程序打开它。");
 
 TEST_F(Restore, RefusesEveryFileThatIsNotADatabaseOfThisProgram)
 {
-    QFile whole(backup);
-    whole.open(QIODevice::ReadOnly);
-    const QByteArray bytes = whole.readAll();
+    if (db.onServer())
+        GTEST_SKIP() << "files of SQLite; see RefusesEveryFileThatIsNotADumpOfThisProgram";
+    const QByteArray bytes = backupBytes();
     const QString otherProgram = files.filePath(QStringLiteral("other.edb"));
     withConnection(otherProgram, [](QSqlDatabase database) {
         QSqlQuery(database).exec(QStringLiteral("create table notes(ID integer primary key, body text)"));
     });
-    const struct { const char *what; QString file; } cases[] = {
-        {"a renamed text file", fileWith(QStringLiteral("text.edb"), "这不是数据库\n")},
-        {"an empty file", fileWith(QStringLiteral("empty.edb"), {})},
-        {"a truncated backup", fileWith(QStringLiteral("cut.edb"), bytes.left(bytes.size() / 2))},
-        {"another program's database", otherProgram},
-        {"a missing column", copyOfBackup(QStringLiteral("column.edb"), "alter table UArticle drop column Remark")},
-        {"no settings row", copyOfBackup(QStringLiteral("settings.edb"), "delete from SMRX")},
-        {"no user", copyOfBackup(QStringLiteral("users.edb"), "delete from SUser")},
-        {"the live file itself", db.databasePath()},
+    const struct { const char *what; QString file; QString message; } cases[] = {
+        {"a renamed text file", fileWith(QStringLiteral("text.edb"), "这不是数据库\n"), kNotABackup},
+        {"an empty file", fileWith(QStringLiteral("empty.edb"), {}), kNotABackup},
+        {"a truncated backup", fileWith(QStringLiteral("cut.edb"), bytes.left(bytes.size() / 2)),
+         QStringLiteral("数据恢复失败！\n备份文件已损坏。")},
+        {"another program's database", otherProgram, kNotABackup},
+        {"a missing column", copyOfBackup(QStringLiteral("column.edb"), "alter table UArticle drop column Remark"), kNotABackup},
+        {"no settings row", copyOfBackup(QStringLiteral("settings.edb"), "delete from SMRX"), kNotABackup},
+        {"no user", copyOfBackup(QStringLiteral("users.edb"), "delete from SUser"), kNotABackup},
+        {"a newer version", copyOfBackup(QStringLiteral("newer.edb"), "update SVersion set theVersion = 99"), kNewer},
+        {"the live file itself", db.databasePath(), QStringLiteral("数据恢复失败！\n所选文件就是正在使用的数据库。")},
     };
     const QByteArray before = fileHash(db.databasePath());
     for (const auto &c : cases) {
-        EXPECT_EQ(restoreFrom(c.file), QStringLiteral("数据恢复失败！")) << c.what;
+        EXPECT_EQ(restoreFrom(c.file), c.message) << c.what;
+        EXPECT_EQ(db.dialogs.messages.last().kind, ScriptedDialogs::Kind::Warning) << c.what;
         EXPECT_EQ(fileHash(db.databasePath()), before) << c.what;
         EXPECT_EQ(db.value(QStringLiteral("select UName from SUser where ID=1")).toString(), QStringLiteral("系统管理员"))
             << c.what;
@@ -197,40 +277,119 @@ TEST_F(Restore, RefusesEveryFileThatIsNotADatabaseOfThisProgram)
               QStringList{"db.edb"});
 }
 
-TEST_F(Restore, AGoodBackupReplacesTheDatabaseAndLaterWritesSurviveARestart)
+TEST_F(Restore, RefusesEveryFileThatIsNotADumpOfThisProgram)
 {
-    db.dm.myESQL(QStringLiteral("insert into SDepartment(DName, thePY, Remark) values('备份之后', '', '')"));
-    EXPECT_EQ(restoreFrom(backup), QStringLiteral("数据恢复成功！"));
+    if (!db.onServer())
+        GTEST_SKIP() << "pg_dump files of a server database";
+    const QByteArray bytes = backupBytes();
+    QString otherName;
+    const QString otherDatabase = newServerDatabase(&otherName);
+    {
+        AppContext otherContext;
+        TfrmDM other(otherContext);
+        other.open(DatabaseLocation::fromSetting(otherDatabase));
+        runUnprepared(other.database(), QStringLiteral("create table notes(ID integer primary key, body text)"));
+    }
+    EXPECT_EQ(QProcess::execute(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"),
+                                                            QStringLiteral("--file=") + files.filePath(QStringLiteral("other.dump")),
+                                                            QStringLiteral("--dbname=") + otherDatabase}),
+              0);
+    dropServerDatabase(otherName);
+    const struct { const char *what; QString file; QString message; } cases[] = {
+        {"a renamed text file", fileWith(QStringLiteral("text.dump"), "这不是备份\n"), kNotABackup},
+        {"an empty file", fileWith(QStringLiteral("empty.dump"), {}), kNotABackup},
+        {"a truncated dump", fileWith(QStringLiteral("cut.dump"), bytes.left(bytes.size() / 2)), kNotABackup},
+        {"a database file of SQLite", fileWith(QStringLiteral("file.dump"), QByteArray("SQLite format 3\0", 16)), kNotABackup},
+        {"another program's database", files.filePath(QStringLiteral("other.dump")), kNotABackup},
+        {"a newer version", backupWhile(QStringLiteral("newer.dump"), QStringLiteral("UPDATE SVersion SET theVersion = 99"),
+                                        QStringLiteral("UPDATE SVersion SET theVersion = 3")), kNewer},
+    };
+    addDepartment(db, QStringLiteral("恢复前"));
+    for (const auto &c : cases) {
+        EXPECT_EQ(restoreFrom(c.file), c.message) << c.what;
+        EXPECT_TRUE(departments(db.dm.database()).contains(QStringLiteral("恢复前"))) << c.what;
+    }
+}
+
+TEST_F(Restore, AGoodBackupReplacesTheDataAndLaterWritesSurviveARestart)
+{
+    addDepartment(db, QStringLiteral("备份之后"));
+    const QString message = restoreFrom(backup);
     EXPECT_EQ(db.dialogs.messages.at(db.dialogs.messages.size() - 2).caption, QStringLiteral("恢复数据"));
     EXPECT_FALSE(departments(db.dm.database()).contains("备份之后"));
-    db.dm.myESQL(QStringLiteral("insert into SDepartment(DName, thePY, Remark) values('恢复之后', '', '')"));
+    addDepartment(db, QStringLiteral("恢复之后"));
 
     TfrmDM restarted(db.context);
-    db.dm.close();
-    restarted.open(db.databasePath());
+    restarted.open(db.location());
     EXPECT_TRUE(departments(restarted.database()).contains("恢复之后"));
-    EXPECT_EQ(QDir(db.folder.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"db.edb"});
+    restarted.close();
+    if (!db.onServer()) {
+        EXPECT_EQ(message, QStringLiteral("数据恢复成功！"));
+        EXPECT_EQ(QDir(db.folder.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"db.edb"});
+        return;
+    }
+    // On a server the data before the restore was kept: restoring that brings it back.
+    const QString prefix = QStringLiteral("数据恢复成功！\n恢复前的数据已保存为：");
+    ASSERT_TRUE(message.startsWith(prefix)) << message.toStdString();
+    const QString kept = message.mid(prefix.size());
+    EXPECT_TRUE(restoreFrom(kept).startsWith(QStringLiteral("数据恢复成功！")));
+    EXPECT_TRUE(departments(db.dm.database()).contains("备份之后"));
+    EXPECT_FALSE(departments(db.dm.database()).contains("恢复之后"));
+}
+
+TEST_F(Restore, ABackupOfAnOlderVersionIsUpgradedAndTablesItLacksStartEmpty)
+{
+    makeVersion2(db);
+    const QString old = files.filePath(db.onServer() ? QStringLiteral("old.dump") : QStringLiteral("old.edb"));
+    ASSERT_TRUE(backupDatabase(db.dm, old));
+    upgradeSchema(db.dm.database());
+    db.dm.myESQL(QStringLiteral("insert into UAPicture (AID, thePicture, theThumb) values (7, ?, ?)"),
+                 {QByteArray("jpeg"), QByteArray("thumb")});
+
+    EXPECT_TRUE(restoreFrom(old).startsWith(QStringLiteral("数据恢复成功！"))) << db.dialogs.lastText().toStdString();
+    EXPECT_EQ(storedSchemaVersion(db.dm.database()), kSchemaVersion);
+    EXPECT_EQ(db.value(QStringLiteral("select count(*) from UAPicture")).toInt(), 0);
+    db.dm.myESQL(QStringLiteral("insert into UAFileData (AID, theData) values (7, ?)"), {QByteArray("file")});
 }
 
 TEST_F(Restore, NoOrEnterChangesNothingAndAnEmptyPathIsRefused)
 {
-    const QByteArray before = fileHash(db.databasePath());
-    db.dm.myESQL(QStringLiteral("insert into SDepartment(DName, thePY, Remark) values('保留', '', '')"));
-    const QByteArray changed = fileHash(db.databasePath());
-    EXPECT_NE(changed, before);
+    addDepartment(db, QStringLiteral("保留"));
+    const QStringList changed = departments(db.dm.database());
     restoreFrom(backup, false);
     const ScriptedDialogs::Message question = db.dialogs.messages.last();
     EXPECT_EQ(question.text, QStringLiteral("确认要恢复数据吗?"));
     EXPECT_TRUE(question.defaultNo); // Enter answers No
-    EXPECT_EQ(fileHash(db.databasePath()), changed);
+    EXPECT_EQ(departments(db.dm.database()), changed);
 
     TfrmRecover dialog(db.services);
     dialog.show();
     dialog.actionButton()->click();
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("请选择备份文件"));
     EXPECT_TRUE(dialog.isVisible());
-    saveScreenshot(dialog, QStringLiteral("frmRecover"));
+    saveScreenshot(dialog, screenshotName(db, "frmRecover"));
+}
+
+TEST_F(Restore, OnAServerOnlyTheAdministratorMayBackUpOrRestore)
+{
+    db.context.CurUserID = QStringLiteral("2");
+    db.context.CurUserName = QStringLiteral("张三");
+    addDepartment(db, QStringLiteral("恢复前"));
+    const QString restored = restoreFrom(backup);
+    TfrmBackup dialog(db.services);
+    dialog.pathEdit()->setText(files.filePath(QStringLiteral("copy")));
+    dialog.actionButton()->click();
+    const QString backedUp = db.dialogs.lastText();
+    if (!db.onServer()) {
+        EXPECT_EQ(restored, QStringLiteral("数据恢复成功！"));
+        EXPECT_EQ(backedUp, QStringLiteral("数据备份成功！"));
+        return;
+    }
+    EXPECT_EQ(restored, QStringLiteral("数据库在服务器上，只有系统管理员可以进行数据恢复。"));
+    EXPECT_EQ(backedUp, QStringLiteral("数据库在服务器上，只有系统管理员可以进行数据备份。"));
+    EXPECT_TRUE(departments(db.dm.database()).contains(QStringLiteral("恢复前")));
+    EXPECT_FALSE(QFile::exists(files.filePath(QStringLiteral("copy"))));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Data clearing, the background picture and the About box.
 #include "admin/DataClearing.h"
+#include "admin/RefusedWrites.h"
 #include "admin/TfrmAbout.h"
 #include "admin/TfrmBImage.h"
 #include "admin/TfrmClean.h"
@@ -94,8 +95,7 @@ TEST(DataClearing, AFailureInAGroupKeepsItsHeadersAndLinesTogether)
 {
     TestDatabase db;
     fillEveryTable(db);
-    db.dm.myESQL(QStringLiteral("create trigger keep_lines before delete on UIn_CG_Bill "
-                                "begin select raise(abort, 'forced'); end"));
+    refuseWrites(db, QStringLiteral("keep_lines"), QStringLiteral("DELETE"), QStringLiteral("UIn_CG_Bill"));
     const ClearingGroup &purchases = clearingGroups()[1];
     ASSERT_EQ(purchases.name, QStringLiteral("采购单"));
     EXPECT_THROW(clearGroup(db.dm, purchases), DatabaseError);

@@ -1,4 +1,5 @@
 // Users, their menu rights, storages and passwords.
+#include "admin/RefusedWrites.h"
 #include "admin/TfrmChangePass.h"
 #include "admin/TfrmLW.h"
 #include "admin/TfrmLevel.h"
@@ -51,6 +52,15 @@ struct Users : ::testing::Test {
     int userId(const QString &name)
     {
         return db.value(QStringLiteral("select ID from SUser where UName=?"), {name}).toInt();
+    }
+    // The first column of every row, in order.
+    QStringList column(const QString &statement)
+    {
+        QStringList values;
+        QSqlQuery query = db.dm.select(statement);
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
     }
     QString row(const QString &name)
     {
@@ -131,7 +141,7 @@ TEST_F(Users, TheLastUserAndTheLoggedInUserCannotBeDeleted)
     choose(QStringLiteral("张三"));
     db.dialogs.answers = {true};
     click("ButDel");
-    EXPECT_EQ(db.value(QStringLiteral("select group_concat(UName) from SUser")).toString(), QStringLiteral("系统管理员"));
+    EXPECT_EQ(column(QStringLiteral("select UName from SUser")), QStringList{"系统管理员"});
 }
 
 TEST_F(Users, RightsAndStoragesAreReadBackAtTheNextLogin)
@@ -201,17 +211,19 @@ TEST_F(Users, SelectAllTicksEveryItemSeparatorsAndRightsAndUntickingClearsThem)
 
 TEST_F(Users, AFailureInTheMiddleOfASaveKeepsTheOldRights)
 {
-    db.dm.myESQL(QStringLiteral("create trigger refuse_level before insert on SLevel when NEW.MNum='200' "
-                                "begin select raise(abort, 'forced'); end"));
-    db.dm.myESQL(QStringLiteral("create trigger refuse_storage before insert on SLW when NEW.SName='坏仓' "
-                                "begin select raise(abort, 'forced'); end"));
-    const QString before = db.value(QStringLiteral("select count(*)||'|'||theM from SLevel, SUser "
-                                                   "where UID=1 and SUser.ID=1")).toString();
+    refuseWrites(db, QStringLiteral("refuse_level"), QStringLiteral("INSERT"), QStringLiteral("SLevel"),
+                 QStringLiteral("NEW.MNum = '200'"));
+    refuseWrites(db, QStringLiteral("refuse_storage"), QStringLiteral("INSERT"), QStringLiteral("SLW"),
+                 QStringLiteral("NEW.SName = '坏仓'"));
+    const auto rights = [this] {
+        return column(QStringLiteral("select MNum from SLevel where UID=1 order by MNum"))
+               << db.value(QStringLiteral("select theM from SUser where ID=1")).toString();
+    };
+    const QStringList before = rights();
     EXPECT_THROW(saveMenuRights(db.dm, 1, {QStringLiteral("100"), QStringLiteral("200")}, {}), DatabaseError);
-    EXPECT_EQ(db.value(QStringLiteral("select count(*)||'|'||theM from SLevel, SUser where UID=1 and SUser.ID=1")).toString(),
-              before);
+    EXPECT_EQ(rights(), before);
     EXPECT_THROW(saveStorageAccess(db.dm, 1, {QStringLiteral("物品仓库"), QStringLiteral("坏仓")}), DatabaseError);
-    EXPECT_EQ(db.value(QStringLiteral("select group_concat(SName) from SLW where UID=1")).toString(), QStringLiteral("物品仓库"));
+    EXPECT_EQ(column(QStringLiteral("select SName from SLW where UID=1")), QStringList{"物品仓库"});
 }
 
 TEST_F(Users, TheRightClickItemsOpenTheRightsDialogsOfTheCurrentUser)
