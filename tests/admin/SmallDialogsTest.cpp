@@ -1,6 +1,5 @@
 // Data clearing, the background picture and the About box.
 #include "admin/DataClearing.h"
-#include "admin/RefusedWrites.h"
 #include "admin/TfrmAbout.h"
 #include "admin/TfrmBImage.h"
 #include "admin/TfrmClean.h"
@@ -95,7 +94,7 @@ TEST(DataClearing, AFailureInAGroupKeepsItsHeadersAndLinesTogether)
 {
     TestDatabase db;
     fillEveryTable(db);
-    refuseWrites(db, QStringLiteral("keep_lines"), QStringLiteral("DELETE"), QStringLiteral("UIn_CG_Bill"));
+    db.refuseWrites(QStringLiteral("UIn_CG_Bill"), QStringLiteral("DELETE"));
     const ClearingGroup &purchases = clearingGroups()[1];
     ASSERT_EQ(purchases.name, QStringLiteral("采购单"));
     EXPECT_THROW(clearGroup(db.dm, purchases), DatabaseError);

@@ -1,5 +1,4 @@
 // Users, their menu rights, storages and passwords.
-#include "admin/RefusedWrites.h"
 #include "admin/TfrmChangePass.h"
 #include "admin/TfrmLW.h"
 #include "admin/TfrmLevel.h"
@@ -211,10 +210,8 @@ TEST_F(Users, SelectAllTicksEveryItemSeparatorsAndRightsAndUntickingClearsThem)
 
 TEST_F(Users, AFailureInTheMiddleOfASaveKeepsTheOldRights)
 {
-    refuseWrites(db, QStringLiteral("refuse_level"), QStringLiteral("INSERT"), QStringLiteral("SLevel"),
-                 QStringLiteral("NEW.MNum = '200'"));
-    refuseWrites(db, QStringLiteral("refuse_storage"), QStringLiteral("INSERT"), QStringLiteral("SLW"),
-                 QStringLiteral("NEW.SName = '坏仓'"));
+    db.refuseWrites(QStringLiteral("SLevel"), QStringLiteral("INSERT"), QStringLiteral("NEW.MNum = '200'"));
+    db.refuseWrites(QStringLiteral("SLW"), QStringLiteral("INSERT"), QStringLiteral("NEW.SName = '坏仓'"));
     const auto rights = [this] {
         return column(QStringLiteral("select MNum from SLevel where UID=1 order by MNum"))
                << db.value(QStringLiteral("select theM from SUser where ID=1")).toString();

@@ -1,6 +1,5 @@
 // Pictures, accessories and attached files of items: the rules and their dialogs, with
 // the bytes kept in folders and in the database.
-#include "admin/RefusedWrites.h"
 #include "pictures/Accessories.h"
 #include "pictures/DatabaseStorage.h"
 #include "pictures/FolderStorage.h"
@@ -345,7 +344,7 @@ TEST_F(DatabaseKept, AContentThatCannotBeWrittenKeepsTheFileRowAsItWas)
 {
     const int id = addItem("图纸");
     ASSERT_EQ(uploadAttachedFile(db.dm, *storage, id, writeFile("plan.pdf", "first")), QString());
-    refuseWrites(db, QStringLiteral("refuse_content"), QStringLiteral("INSERT"), QStringLiteral("UAFileData"));
+    db.refuseWrites(QStringLiteral("UAFileData"), QStringLiteral("INSERT"));
     const QString failure = uploadAttachedFile(db.dm, *storage, id, writeFile("plan.txt", "second"));
     EXPECT_TRUE(failure.startsWith(QStringLiteral("文件上传 失败！"))) << failure.toStdString();
     EXPECT_FALSE(failure.contains("refused")); // no driver text for the user
@@ -359,7 +358,7 @@ TEST_F(DatabaseKept, AContentThatCannotBeWrittenKeepsTheFileRowAsItWas)
 TEST_F(DatabaseKept, ADatabaseOfVersion2GetsThePictureTablesWhenUpgraded)
 {
     for (const char *table : {"UAPicture", "UAFileData"})
-        runUnprepared(db.dm.database(), QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        db.runDdl(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     db.dm.myESQL(QStringLiteral("UPDATE SVersion SET theVersion = 2"));
     db.dm.close();
     db.dm.open(db.location());
@@ -417,10 +416,10 @@ TEST(Accessories, TheCountFollowsEveryChangeEvenAFailedOne)
     EXPECT_EQ(dialog.grid()->rows()->rowCount(), 1);
 
     // A failing insert takes the count change with it.
-    refuseWrites(db, QStringLiteral("refuse_insert"), QStringLiteral("INSERT"), QStringLiteral("UAccessory"));
+    db.refuseWrites(QStringLiteral("UAccessory"), QStringLiteral("INSERT"));
     EXPECT_THROW(addAccessory(db.dm, id, "电源线", "2", ""), DatabaseError);
     EXPECT_EQ(fjCount(), 1);
-    refuseWrites(db, QStringLiteral("refuse_delete"), QStringLiteral("DELETE"), QStringLiteral("UAccessory"));
+    db.refuseWrites(QStringLiteral("UAccessory"), QStringLiteral("DELETE"));
     EXPECT_THROW(deleteAccessory(db.dm, dialog.grid()->rows()->value(0, "ID").toInt()), DatabaseError);
     EXPECT_EQ(fjCount(), 1);
 }

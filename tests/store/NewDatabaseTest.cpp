@@ -42,7 +42,7 @@ TEST(NewDatabase, HasEveryTableWithItsColumnsAndNothingElse)
     expected.sort();
     EXPECT_EQ(tables, expected);
     // system and master, nine documents, stock, report and the schema version
-    EXPECT_EQ(expected.size(), 19 + 18 + 3 + 1);
+    EXPECT_EQ(expected.size(), 19 + 18 + 3 + 1 + 2); // and the pictures and files kept on a server
 }
 
 TEST(NewDatabase, RecordsTheSchemaVersionOfTheProgram)
