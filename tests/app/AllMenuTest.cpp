@@ -1,73 +1,14 @@
 // The administrator clicks every item of the main menu and each opens its window.
-#include "app/BackgroundArea.h"
-#include "app/LoginService.h"
-#include "app/TfrmMain.h"
-#include "app/WindowOpeners.h"
-#include "support/ModalDialogs.h"
-#include "support/Screenshots.h"
-#include "support/TestDatabase.h"
+#include "MenuWalk.h"
 
-#include <QAction>
 #include <QFileInfo>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QSet>
-#include <gtest/gtest.h>
 
 namespace {
-
-// Items whose windows are built on other branches and not yet wired into the menu here.
-// Empty this list as those windows arrive; every other item must open its window.
-// Items that open no window: "退出 &X" ends the program, "帮助 &H" and "朔禾网站 &W" hand
-// an address to the desktop.
-const QStringList kItemsWithoutWindow = {"N8", "H2", "N4"};
-
-struct Opened {
-    QString objectName;
-    QString title;
-};
 
 TEST(AllMenuItems, TheAdministratorOpensTheWindowOfEveryItem)
 {
     TestDatabase db;
-    TfrmMain window(db.services);
-    installWindowOpeners(window, db.services);
-    const LoginResult login = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
-    window.applyMenuRights(login.grantedCodes);
-    window.setWindowState(Qt::WindowNoState);
-    window.resize(1280, 720);
-    window.show();
-
-    QStringList opened; // objectName of each window, so that no item shows an old one
-    for (QAction *top : window.menuBar()->actions()) {
-        for (QAction *item : top->menu()->actions()) {
-            const QString name = item->objectName();
-            if (item->isSeparator() || kItemsWithoutWindow.contains(name))
-                continue;
-            SCOPED_TRACE((name + QLatin1Char(' ') + item->text()).toStdString());
-            ASSERT_TRUE(item->isVisible());
-            std::optional<Opened> modal;
-            QPointer<QTimer> waiting = whenModalShown([&modal, name](QWidget &dialog) {
-                modal = Opened{dialog.objectName(), dialog.windowTitle()};
-                saveScreenshot(dialog, QStringLiteral("menu_") + name);
-            });
-            item->trigger();
-            delete waiting.data();
-            if (modal) {
-                EXPECT_FALSE(modal->title.isEmpty());
-                opened << modal->objectName;
-                continue;
-            }
-            QMdiSubWindow *child = window.backgroundArea()->currentSubWindow();
-            ASSERT_NE(child, nullptr) << "no window opened";
-            EXPECT_FALSE(child->widget()->windowTitle().isEmpty());
-            opened << child->widget()->objectName();
-            saveScreenshot(window, QStringLiteral("menu_") + name);
-            window.myfrmClose();
-        }
-    }
-    EXPECT_EQ(QSet<QString>(opened.begin(), opened.end()).size(), opened.size()) << opened.join(' ').toStdString();
+    openEveryMenuWindow(db);
 }
 
 TEST(AllMenuItems, HelpOpensTheManualInstalledBesideTheProgram)

@@ -1,0 +1,110 @@
+// A database of an older schema is upgraded when it is opened, after a copy of it has been
+// kept; one of a newer schema is refused and left as it is.
+#include "MenuWalk.h"
+#include "app/DatabaseStartup.h"
+#include "store/Schema.h"
+#include "store/SchemaUpgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+namespace {
+
+// The number of rows of every table a database of version 1 has.
+QMap<QString, int> rowsPerTable(TfrmDM &dm)
+{
+    QMap<QString, int> rows;
+    for (const TableDef &table : databaseTables()) {
+        if (table.sinceVersion == 1)
+            rows[QLatin1String(table.name)] = dm.myRetCount(QStringLiteral("select * from ") + QLatin1String(table.name));
+    }
+    return rows;
+}
+
+TEST(SchemaUpgrade, ADatabaseWrittenBeforeVersionsKeepsEveryRowAndEveryWindowWorks)
+{
+    TestDatabase db;
+    if (db.onServer())
+        GTEST_SKIP() << "the kept database is a file";
+    db.dm.close();
+    ASSERT_TRUE(QFile::remove(db.databasePath()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ARTICLE_FIXTURES_DIR "/version1.edb"), db.databasePath()));
+    QFile::setPermissions(db.databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    db.dm.open(db.location());
+    ASSERT_EQ(storedSchemaVersion(db.dm.database()), 1);
+    const QMap<QString, int> before = rowsPerTable(db.dm);
+    EXPECT_EQ(before.value("UWList"), 10); // documents of all nine kinds
+    db.dm.close();
+
+    EXPECT_EQ(openProgramDatabase(db.dm, db.dialogs, db.location()), QString());
+    EXPECT_EQ(storedSchemaVersion(db.dm.database()), kSchemaVersion);
+    EXPECT_EQ(rowsPerTable(db.dm), before);
+    EXPECT_TRUE(db.dialogs.lastText().startsWith(QStringLiteral("数据库已从版本 1 升级到版本 %1。").arg(kSchemaVersion)))
+        << db.dialogs.lastText().toStdString();
+
+    // The copy kept before the upgrade is the old database, beside the live one.
+    const QStringList copies = QDir(db.folder.filePath("Data")).entryList({"db.edb.version1-*.bak"});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(db.dialogs.lastText().endsWith(copies.first()));
+    {
+        AppContext context;
+        TfrmDM copy(context);
+        copy.open(db.folder.filePath("Data/" + copies.first()));
+        EXPECT_EQ(storedSchemaVersion(copy.database()), 1);
+        EXPECT_EQ(rowsPerTable(copy), before);
+    }
+
+    // Opening it again changes nothing more.
+    db.dialogs.clear();
+    EXPECT_EQ(openProgramDatabase(db.dm, db.dialogs, db.location()), QString());
+    EXPECT_TRUE(db.dialogs.messages.isEmpty());
+
+    openEveryMenuWindow(db);
+}
+
+TEST(SchemaUpgrade, AServerDatabaseOfAnOlderVersionIsDumpedAndUpgraded)
+{
+    TestDatabase db;
+    if (!db.onServer())
+        GTEST_SKIP() << "needs the test server";
+    // What a database of version 2 lacks.
+    db.runDdl("DROP TABLE UAPicture");
+    db.runDdl("DROP TABLE UAFileData");
+    db.dm.myESQL("UPDATE SVersion SET theVersion = 2");
+    db.dm.myESQL("insert into UAType (theName) values ('纸品')");
+    db.dm.close();
+
+    EXPECT_EQ(openProgramDatabase(db.dm, db.dialogs, db.location()), QString());
+    EXPECT_EQ(storedSchemaVersion(db.dm.database()), kSchemaVersion);
+    EXPECT_EQ(db.dm.myRetCount("select * from UAPicture"), 0);
+    EXPECT_EQ(db.dm.myRetCount("select * from UAType"), 1);
+    const QString message = db.dialogs.lastText();
+    const QString copy = message.mid(message.lastIndexOf(QStringLiteral("：")) + 1);
+    EXPECT_TRUE(copy.endsWith(".dump")) << message.toStdString();
+    EXPECT_TRUE(QFile::exists(copy)) << copy.toStdString();
+}
+
+TEST(SchemaUpgrade, ANewerDatabaseIsRefusedAndLeftAsItIs)
+{
+    TestDatabase db;
+    db.dm.myESQL("UPDATE SVersion SET theVersion = ?", {kSchemaVersion + 1});
+    db.dm.close();
+    EXPECT_EQ(openProgramDatabase(db.dm, db.dialogs, db.location()), newerSchemaMessage(kSchemaVersion + 1));
+    EXPECT_TRUE(newerSchemaMessage(kSchemaVersion + 1).contains(QString::number(kSchemaVersion + 1)));
+    EXPECT_FALSE(db.dm.database().isOpen());
+    db.dm.open(db.location());
+    EXPECT_EQ(storedSchemaVersion(db.dm.database()), kSchemaVersion + 1);
+}
+
+TEST(SchemaUpgrade, ADatabaseOfAnotherProgramIsRefusedWithItsReason)
+{
+    TestDatabase db;
+    db.runDdl("DROP TABLE RUser");
+    db.dm.close();
+    EXPECT_EQ(openProgramDatabase(db.dm, db.dialogs, db.location()),
+              QStringLiteral("所选数据库不是本程序的数据库（其中没有本程序的数据表）。"));
+}
+
+} // namespace
