@@ -32,7 +32,10 @@ TableDef lines(const char *name, std::vector<ColumnDef> own)
 std::vector<TableDef> makeTables()
 {
     return {
-        {"SUser", {text("UName"), text("UPass"), text("Remark"), text("thePY"), text("theM", 2),
+        // Names written into limited columns elsewhere are limited alike where they are
+        // typed: a user name into theUser (12), a storage name into SName (20), a person
+        // into the document's person columns (20).
+        {"SUser", {text("UName", 12), text("UPass"), text("Remark"), text("thePY"), text("theM", 2),
                    text("theD", 2), text("theE", 2)}},
         {"SMenu", {text("MNum", 3), text("MName")}},
         {"SLevel", {integer("UID"), text("MNum", 3)}},
@@ -49,10 +52,10 @@ std::vector<TableDef> makeTables()
                       text("Remark"), text("PName", 20), integer("YJMin"), integer("YJMax"),
                       text("theYJ", 2), integer("FJCount")}},
         {"UAType", {text("theName"), text("Remark")}},
-        {"SStorage", {text("SName"), text("Remark"), text("thePY")}},
+        {"SStorage", {text("SName", 20), text("Remark"), text("thePY")}},
         {"SPlace", {text("PName", 20), text("Remark", 50)}},
         {"SDepartment", {text("DName"), text("thePY"), text("Remark")}},
-        {"SPerson", {text("theNum", 16), text("DName"), text("PName"), text("theJob"),
+        {"SPerson", {text("theNum", 16), text("DName"), text("PName", 20), text("theJob"),
                      text("thePhone"), text("theIDCard"), text("theAddress"), text("Remark"),
                      text("thePY")}},
         {"UMerchant", {text("MName"), text("MPhone"), text("MProson"), text("MAddress"),

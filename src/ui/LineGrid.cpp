@@ -24,6 +24,8 @@ public:
     {
         auto *editor = static_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
         m_column = index.column();
+        if (m_grid->layout().titles.value(m_column) == QStringLiteral("备注"))
+            editor->setMaxLength(m_grid->layout().remarkLength);
         // Keep the model current while typing, so the amount follows every key.
         connect(editor, &QLineEdit::textEdited, this, [this, editor] {
             Q_EMIT const_cast<LineCellDelegate *>(this)->commitData(editor);

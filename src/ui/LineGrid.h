@@ -35,6 +35,9 @@ struct LineGridLayout {
     int countingColumn = 1;
     // Cells a key release fills with "0" when they are empty.
     QList<int> zeroWhenEmpty = {5, 6};
+    // The remark cell ("备注") takes as many characters as the Remark column of the lines
+    // keeps, so what is typed is what is stored, on either engine.
+    int remarkLength = 50;
 
     // Whether `line` of `cells` counts (see countingColumn).
     bool counts(const LineGridModel &cells, int line) const { return !cells.cell(line, countingColumn).isEmpty(); }
