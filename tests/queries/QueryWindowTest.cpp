@@ -1,6 +1,7 @@
 // The query windows driven as a user does: search, current document, commands with their
 // rights, export read back with openpyxl, request conversion.
 #include "documents/LineDialogs.h"
+#include "queries/DocumentDeletes.h"
 #include "queries/QueryWindows.h"
 #include "queries/TfrmSQ_Q.h"
 #include "sheets/SheetMembers.h"
@@ -155,6 +156,37 @@ TEST_F(QueryWindows, DeleteLineAndThenTheDocument)
     EXPECT_EQ(db.dialogs.texts(), (QStringList{"当前选中采购入库单编号为 " + first.number, "确认要删除吗？该删除将不可恢复！"}));
     EXPECT_EQ(db.value("select theDel from UIn_CG where theNum=?", {first.number}).toInt(), 1);
     EXPECT_EQ(window.documentRows()->rowCount(), 1);
+}
+
+// A line that cannot be deleted is refused before any question: the user is asked only
+// about a delete that can be done.
+TEST_F(QueryWindows, LineDeleteRefusesBeforeItAsks)
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const SavedDocument requisition = saveTestDocument(db, "UOut_LY", {{.item = item, .count = 4}}, today);
+    saveTestDocument(db, "UIn_GH", {{.item = item, .count = 1, .issueLine = requisition.lineIds[0],
+                                     .issueTable = "UOut_LY_Bill"}}, today);
+    TfrmOut_LY_Q window(db.services);
+    search(window);
+    ASSERT_EQ(window.selectedNumber(), requisition.number);
+    db.dialogs.clear();
+    db.dialogs.answers = {true};
+    command(window, "D2")->trigger();
+    EXPECT_EQ(db.dialogs.texts(), QStringList{kReturnedLineRefusal});
+    EXPECT_EQ(window.lines()->rows()->rowCount(), 1);
+}
+
+// A search that finds nothing leaves no document current and shows no lines.
+TEST_F(QueryWindows, ASearchThatFindsNothingShowsNoLines)
+{
+    TfrmIn_CG_Q window(db.services);
+    search(window);
+    ASSERT_EQ(window.lines()->rows()->rowCount(), 2);
+    QTest::keyClicks(window.findChild<QLineEdit *>("Edit1"), "none");
+    window.findChild<QPushButton *>("BitBtn1")->click();
+    EXPECT_EQ(window.documentRows()->rowCount(), 0);
+    EXPECT_EQ(window.lines()->rows()->rowCount(), 0);
+    EXPECT_TRUE(window.selectedNumber().isEmpty());
 }
 
 // Each command of the line and document menus, with what shows that it ran.
