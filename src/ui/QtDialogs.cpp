@@ -72,5 +72,7 @@ void QtDialogs::printPreview(QWidget *parent, const QString &caption,
 
 void QtDialogs::quitProgram()
 {
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first closes every window, and the main window's question
+    // "确认要退出…吗？" would let the user keep a program running on stale settings.
+    QCoreApplication::exit(0);
 }

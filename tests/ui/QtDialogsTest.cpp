@@ -2,6 +2,7 @@
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,38 @@ TEST(QtDialogs, EnterAnswersYesInThePlainQuestion)
     QtDialogs dialogs;
     pressEnterInTheNextBox();
     EXPECT_TRUE(dialogs.question(nullptr, "确认要退出 朔禾物品管理软件 吗？ ^_^ ", "确认退出"));
+}
+
+// A window that refuses to close, as the main window does when its question
+// "确认要退出…吗？" is answered No.
+class RefusesToClose : public QWidget {
+public:
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closeRequests;
+        event->ignore();
+    }
+};
+
+// The default settings and the data clearing end the program: no window may keep it
+// running on stale settings.
+TEST(QtDialogs, QuitProgramEndsTheProgramWithoutAskingTheWindows)
+{
+    RefusesToClose window;
+    window.show();
+    QtDialogs dialogs;
+    QTimer quit, stillRunning;
+    quit.setSingleShot(true);
+    stillRunning.setSingleShot(true);
+    QObject::connect(&quit, &QTimer::timeout, [&dialogs] { dialogs.quitProgram(); });
+    QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    quit.start(0);
+    stillRunning.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(window.closeRequests, 0);
 }
 
 } // namespace
