@@ -430,6 +430,12 @@ TEST_F(PurchaseWindow, EnterAfterAChoiceMovesOnInsteadOfReopeningThePicker)
     QTest::keyClick(purchaser, Qt::Key_Return);
     ASSERT_EQ(purchaser->text(), "李四");
     purchaser->setFocus();
+    whenModalOpens([&pickers](QWidget *modal) {
+        if (modal) { // a picker opened again: count it and close it
+            ++pickers;
+            modal->close();
+        }
+    });
     QTest::keyClick(purchaser, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(pickers, 1);
