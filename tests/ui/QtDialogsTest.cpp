@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +65,23 @@ TEST(QtDialogs, QuitProgramEndsTheProgramWithoutAskingTheWindows)
     stillRunning.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(window.closeRequests, 0);
+}
+
+// The print preview fits the free area of the screen, with room for its title bar.
+TEST(QtDialogs, ThePrintPreviewFitsTheScreen)
+{
+    QtDialogs dialogs;
+    QSize shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget *preview = QApplication::activeModalWidget();
+        ASSERT_NE(preview, nullptr);
+        shown = preview->size();
+        preview->close();
+    });
+    dialogs.printPreview(nullptr, "打印预览", [](QPrinter *) {});
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(shown.width(), room.width());
+    EXPECT_LE(shown.height() + 40, room.height()) << shown.height() << " of " << room.height();
 }
 
 } // namespace
