@@ -322,9 +322,10 @@ TEST_F(QueryWindows, RequestBecomesADocumentOnlyWithTheMenuRightAndWarnsWhenAlre
             db.dm.myESQL(QString("update USQ_Bill set theCG=0, theLY=0, theJY=0, %1=1").arg(counter));
             db.dialogs.clear();
             QString caption;
-            whenModalOpens([&caption](QDialog *dialog) {
+            whenModalOpens([this, &caption](QDialog *dialog) {
                 ASSERT_NE(dialog, nullptr);
                 caption = dialog->windowTitle();
+                db.dialogs.answers = {true}; // leave the lines taken over from the request
                 dialog->reject();
             });
             command(window, c.command)->trigger();
