@@ -1,6 +1,7 @@
 #include "app/TfrmMain.h"
 
 #include "app/BackgroundArea.h"
+#include "app/ChildMnemonics.h"
 #include "store/AppContext.h"
 #include "store/DefaultSettings.h"
 #include "store/MenuTable.h"
@@ -77,6 +78,7 @@ TfrmMain::TfrmMain(AppServices services, QWidget *parent)
     buildToolBar();
     buildStatusBar();
     placeOnScreen();
+    qApp->installEventFilter(new ChildMnemonics(m_area, this));
 }
 
 bool TfrmMain::opensMaximised(int screenWidth)
@@ -215,7 +217,12 @@ QUrl TfrmMain::homeUrl()
 void TfrmMain::openChild(ChildKind kind, QWidget *window)
 {
     m_children.opened(kind, window);
-    m_area->addSubWindow(window)->showMaximized();
+    QMdiSubWindow *frame = m_area->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    // A window closed by its own "退出" takes its frame with it. Queued, so that a frame
+    // already being deleted (closed by its close box) is not touched again.
+    connect(window, &QObject::destroyed, frame, &QWidget::close, Qt::QueuedConnection);
+    frame->showMaximized();
 }
 
 void TfrmMain::myfrmClose()

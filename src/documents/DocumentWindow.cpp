@@ -52,9 +52,12 @@ DocumentWindow::DocumentWindow(AppServices services, DocumentDescription descrip
     m_grid->setToolTip(m_description.gridHint);
     auto *picture = new QAction(QStringLiteral("查看图片 &P"), m_grid);
     picture->setObjectName(QStringLiteral("P1"));
-    m_grid->addAction(picture);
+    auto *clearLine = new QAction(QStringLiteral("删除本行"), m_grid);
+    clearLine->setObjectName(QStringLiteral("ClearLine"));
+    m_grid->addActions({picture, clearLine});
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(picture, &QAction::triggered, this, &DocumentWindow::showPicture);
+    connect(clearLine, &QAction::triggered, m_grid, &LineGrid::clearCurrentLine);
     connect(m_grid, &LineGrid::lookupRequested, this, &DocumentWindow::lookUpItem);
 
     auto *saveButton = new QPushButton(QStringLiteral("保存"));
@@ -278,13 +281,14 @@ void DocumentWindow::focusField(const QString &objectName)
         widget->setFocus();
 }
 
-void DocumentWindow::findPerson(QLineEdit *box, const QString &departmentLabel)
+void DocumentWindow::findPerson(LookupLineEdit *box, const QString &departmentLabel)
 {
     TfrmFindProson picker(m_services, box->text(), this);
     if (picker.exec() != QDialog::Accepted || picker.chosenRows().isEmpty())
         return;
     const int row = picker.chosenRows().first();
     box->setText(picker.value(row, QStringLiteral("人员姓名")).toString());
+    box->setChosen(box->text());
     if (!departmentLabel.isEmpty())
         setText(departmentLabel, picker.value(row, QStringLiteral("部门名称")).toString());
 }
@@ -352,6 +356,36 @@ void DocumentWindow::restoreDefaults()
                 setText(field.objectName, value);
         }
     }
+}
+
+bool DocumentWindow::hasEnteredContent() const
+{
+    for (int line = 1; line <= LineGridModel::kLines; ++line) {
+        for (int column = 1; column < m_description.grid.columnCount; ++column) {
+            if (!lines().cell(line, column).isEmpty())
+                return true;
+        }
+    }
+    for (const HeaderGroup &group : m_description.groups) {
+        for (const HeaderField &field : group.fields) {
+            const QString preset = field.preset ? m_services.context.*field.preset : QString();
+            if (qobject_cast<QLineEdit *>(m_fields.value(field.objectName)) && text(field.objectName) != preset)
+                return true;
+            if (field.kind == HeaderField::Kind::Suppliers && !text(QStringLiteral("Edit1")).isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+void DocumentWindow::reject()
+{
+    if (hasEnteredContent()
+        && !m_services.dialogs.questionDefaultNo(this, QStringLiteral("当前单据尚未保存，确认要放弃录入的内容并退出吗？"),
+                                                 QStringLiteral("退出"))) {
+        return;
+    }
+    QDialog::reject();
 }
 
 void DocumentWindow::showPicture()

@@ -10,6 +10,7 @@
 #include <optional>
 
 class LookupComboBox;
+class LookupLineEdit;
 class QDateEdit;
 class QGridLayout;
 class QLabel;
@@ -40,7 +41,8 @@ struct AppContext;
 // supplier boxes likewise keep the hidden supplier ID (`LabJSSID`) only while the name
 // is the one chosen. A field with `changeEmptiesLines` empties the lines when the user
 // changes it (a storage list, a returner box). The pop-up "查看图片 &P" of the grid shows
-// the picture of the current line's item.
+// the picture of the current line's item, "删除本行" empties the current line. Esc, the
+// close box and "退出" ask before a window with entered content is closed.
 struct HeaderField {
     enum class Kind {
         Text,      // a plain text box
@@ -153,10 +155,16 @@ public:
     // Close the window after the next successful save.
     void setCloseAfterSave(bool close) { m_closeAfterSave = close; }
 
+    // Whether the user has entered anything a close would lose: a line, or header text
+    // other than the defaults the window starts with.
+    bool hasEnteredContent() const;
+
 public Q_SLOTS:
     void save();          // 保存 (BitBtn1)
     void showPicture();   // 查看图片 &P (P1)
     void lookUpItem() { findItem(); }
+    // Esc, the close box and "退出": a window holding entered content asks first.
+    void reject() override;
 
 Q_SIGNALS:
     // A package was chosen in a Packages list (the window fills its lines from it).
@@ -179,7 +187,7 @@ private:
     QWidget *buildGroup(const HeaderGroup &group);
     QWidget *buildField(const HeaderField &field);
     void addSupplierBoxes(QGridLayout *layout, int &row);
-    void findPerson(QLineEdit *box, const QString &departmentLabel);
+    void findPerson(LookupLineEdit *box, const QString &departmentLabel);
     void findSupplier();
     void restoreDefaults();
     QString departmentLabelOf(const QString &personBox) const;

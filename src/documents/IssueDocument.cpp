@@ -52,7 +52,7 @@ std::optional<DocumentRefusal> checkNumbers(const Kind &kind, const LineGridMode
 std::optional<DocumentRefusal> checkQuantities(const Kind &kind, const LineGridModel &lines)
 {
     for (int line = 1; line <= LineGridModel::kLines; ++line) {
-        if (holdsItem(kind, lines, line) && *parseNumber(lines.cell(line, Quantity)) <= 0)
+        if (holdsItem(kind, lines, line) && roundMoney(*parseNumber(lines.cell(line, Quantity))) <= 0)
             return DocumentRefusal{lineLabel(lines, line) + QStringLiteral(" 数量不能小于或等于0！"), kGrid};
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "documents/LineCorrections.h"
 
+#include "documents/StockRule.h"
+
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
 #include "store/LedgerKinds.h"
@@ -61,8 +63,9 @@ void changeBalance(TfrmDM &dm, int rowId, double count)
         dm.mySaveUWList(LedgerKind::StockCorrected, QString(), storage, item, QStringLiteral("0"), text(-difference));
 }
 
-std::optional<QString> changeLineCount(TfrmDM &dm, const CountRule &rule, int lineId, double count)
+std::optional<QString> changeLineCount(AppServices &services, const CountRule &rule, int lineId, double count)
 {
+    TfrmDM &dm = services.dm;
     const QString table = QLatin1String(rule.table);
     QString columns = QStringLiteral("theCount, AID, theNum");
     if (rule.ledgerKind)
@@ -81,6 +84,9 @@ std::optional<QString> changeLineCount(TfrmDM &dm, const CountRule &rule, int li
         const QString item = line.value(1).toString();
         const QString number = line.value(2).toString();
         const QString storage = line.value(3).toString();
+        const double change = rule.inbound ? count - line.value(0).toDouble() : line.value(0).toDouble() - count;
+        if (!stockAllows(services, storage, item, change))
+            return kStockRefusal;
         const QString zero = QStringLiteral("0");
         const QString fresh = text(count);
         const QString &kind = *rule.ledgerKind;
@@ -120,7 +126,7 @@ std::optional<QString> changeCount(AppServices &services, const QString &table, 
     Transaction transaction(services.dm.database());
     if (table == kBalanceTable) {
         changeBalance(services.dm, rowId, count);
-    } else if (std::optional<QString> refusal = changeLineCount(services.dm, *countRule(table), rowId, count)) {
+    } else if (std::optional<QString> refusal = changeLineCount(services, *countRule(table), rowId, count)) {
         return refusal;
     }
     transaction.commit();

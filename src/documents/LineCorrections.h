@@ -20,7 +20,9 @@ bool countTable(const QString &table);
 // count back and the new one out (or in), with two ledger rows under the line's own
 // number; a request line changes only its count; a balance is set and its difference
 // written as one "库存调整" row (none when unchanged). A requisition or loan line cannot
-// go below what was returned of it.
+// go below what was returned of it, and with negative stock not allowed no change may
+// take the balance of the line's storage below zero.
+inline const QString kStockRefusal = QStringLiteral("当前选中明细 库存不足，不能修改数量！");
 std::optional<QString> changeCount(AppServices &services, const QString &table, int rowId,
                                    const QString &newCount);
 

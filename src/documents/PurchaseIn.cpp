@@ -31,10 +31,14 @@ std::optional<CheckFailure> checkLines(const LineGridModel &lines)
         if (!hasCode(lines, line))
             continue;
         const QString label = lines.cell(line, Code) + QLatin1Char(' ') + lines.cell(line, Name);
+        // A code alone (the new-item dialog was cancelled) names no item: the save would
+        // create one without a name. Imported lines bring a name and are created at save.
+        if (lines.cell(line, ItemId).isEmpty() && lines.cell(line, Name).trimmed().isEmpty())
+            return CheckFailure{lines.cell(line, Code) + QStringLiteral(" 请按回车选择物品！"), Focus::Grid};
         const std::optional<double> quantity = parseNumber(lines.cell(line, Quantity));
         if (!quantity)
             return CheckFailure{label + QStringLiteral(" 数量不是有效的数字！"), Focus::Grid};
-        if (*quantity <= 0)
+        if (roundMoney(*quantity) <= 0)
             return CheckFailure{label + QStringLiteral(" 数量不能小于或等于0！"), Focus::Grid};
     }
     for (int line = 1; line <= LineGridModel::kLines; ++line) {

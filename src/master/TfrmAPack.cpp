@@ -16,6 +16,8 @@ MaintenanceMember packageMember()
     m.required = {{"theName", "物品包 不能为空！请重新录入！"}};
     m.nameColumn = m.keyColumn = QStringLiteral("theName");
     m.duplicateMessage = QStringLiteral("物品包 添加重复！");
+    // A package renamed to another's name would merge the two packages' lines.
+    m.duplicateCheckOnModify = true;
     m.hasPinyin = false;
     m.afterUpdate = PackageLines::rename;
     m.gridActions = {{QStringLiteral("物品明细 &L"), QStringLiteral("L1"),

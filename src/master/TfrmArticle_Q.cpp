@@ -31,7 +31,6 @@ QLineEdit *searchEdit(const char *name)
     return edit;
 }
 
-const QString kDeleteQuestion = QStringLiteral("确认要删除吗？该删除将不可恢复！");
 
 } // namespace
 
@@ -173,7 +172,7 @@ void TfrmArticle_Q::deleteItem()
         m_services.dialogs.information(this, refusal, kProgramTitle);
         return;
     }
-    if (!m_services.dialogs.question(this, kDeleteQuestion, QStringLiteral("删除")))
+    if (!confirmDeletion(m_services.dialogs, this))
         return;
     Transaction transaction(m_services.dm.database());
     deleteArticleRows(m_services.dm, currentId());
@@ -184,7 +183,7 @@ void TfrmArticle_Q::deleteItem()
 void TfrmArticle_Q::deleteAll()
 {
     if (!rightAllows(m_services.context.RightDelete)
-        || !m_services.dialogs.question(this, kDeleteQuestion, QStringLiteral("删除")))
+        || !confirmDeletion(m_services.dialogs, this))
         return;
     QList<ListedArticle> listed;
     const RowsModel *rows = grid()->rows();

@@ -121,7 +121,7 @@ void TfrmA_FJ::deleteCurrent()
 {
     if (m_grid->currentRowNumber() < 0)
         return;
-    if (!m_services.dialogs.question(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"), QStringLiteral("删除")))
+    if (!confirmDeletion(m_services.dialogs, this))
         return;
     deleteAccessory(m_services.dm, m_grid->currentValue(QStringLiteral("ID")).toInt());
     refresh();

@@ -120,7 +120,7 @@ void TfrmPic_M::deletePicture()
 {
     if (!rightAllows(m_services.context.RightDelete) || !m_pictureStored)
         return;
-    if (!m_services.dialogs.question(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"), QStringLiteral("删除")))
+    if (!confirmDeletion(m_services.dialogs, this))
         return;
     report(::deletePicture(m_storage, m_articleId), QStringLiteral("图片删除 成功！"));
     showStoredPicture();

@@ -1,5 +1,6 @@
 #include "queries/DocumentDeletes.h"
 
+#include "documents/StockRule.h"
 #include "store/DatabaseError.h"
 #include "store/Numbers.h"
 #include "store/SqlStatement.h"
@@ -36,34 +37,63 @@ QString columnsRead(const QueryKind &kind)
                : QStringLiteral(", SID");
 }
 
+// One change a delete makes to a balance: the storage and the signed count.
+struct Movement {
+    QString storage;
+    double change;
+};
+
+QList<Movement> movements(const QueryKind &kind, const QSqlRecord &line)
+{
+    const double count = line.value(QStringLiteral("theCount")).toDouble();
+    const auto storage = [&line](const char *column) { return line.value(QLatin1String(column)).toString(); };
+    switch (kind.reversal) {
+    case Reversal::Inbound:
+    case Reversal::Return: return {{storage("SID"), -count}};
+    case Reversal::Outbound: return {{storage("SID"), count}};
+    case Reversal::Transfer: return {{storage("RKID"), -count}, {storage("DBID"), count}};
+    case Reversal::None: break;
+    }
+    return {};
+}
+
+// Why the line cannot be deleted: part of it was returned, or taking it back would leave
+// a balance below zero where negative stock is not allowed.
+std::optional<QString> refusalOf(AppServices &services, const QueryKind &kind, const QSqlRecord &line)
+{
+    if (line.contains(QStringLiteral("GHCount")) && line.value(QStringLiteral("GHCount")).toDouble() > 0)
+        return kReturnedLineRefusal;
+    const QString item = line.value(QStringLiteral("AID")).toString();
+    for (const Movement &movement : movements(kind, line)) {
+        if (!stockAllows(services, movement.storage, item, movement.change))
+            return kStockDeleteRefusal;
+    }
+    return std::nullopt;
+}
+
 void reverse(TfrmDM &dm, const QueryKind &kind, const QSqlRecord &line)
 {
     const QString number = line.value(QStringLiteral("theNum")).toString();
     const QString item = line.value(QStringLiteral("AID")).toString();
-    const double count = line.value(QStringLiteral("theCount")).toDouble();
-    switch (kind.reversal) {
-    case Reversal::Inbound:
-        book(dm, kind.deleteLedger, number, line.value(QStringLiteral("SID")).toString(), item, -count);
-        break;
-    case Reversal::Outbound:
-        book(dm, kind.deleteLedger, number, line.value(QStringLiteral("SID")).toString(), item, count);
-        break;
-    case Reversal::Return: {
-        book(dm, kind.deleteLedger, number, line.value(QStringLiteral("SID")).toString(), item, -count);
-        const QString issueTable = line.value(QStringLiteral("JYT")).toString();
-        if (issueTable != QStringLiteral("UOut_JC_Bill") && issueTable != QStringLiteral("UOut_LY_Bill"))
-            throw InputError(QStringLiteral("归还明细的来源表无效：%1").arg(issueTable));
-        dm.myESQL(QStringLiteral("UPDATE %1 SET GHCount = round(GHCount - ?, 4) WHERE ID = ?").arg(issueTable),
-                  {count, line.value(QStringLiteral("JYID"))});
-        break;
-    }
-    case Reversal::Transfer:
-        book(dm, kind.deleteLedger, number, line.value(QStringLiteral("RKID")).toString(), item, -count);
-        book(dm, kind.deleteLedger, number, line.value(QStringLiteral("DBID")).toString(), item, count);
-        break;
-    case Reversal::None:
-        break;
-    }
+    for (const Movement &movement : movements(kind, line))
+        book(dm, kind.deleteLedger, number, movement.storage, item, movement.change);
+    if (kind.reversal != Reversal::Return)
+        return;
+    const QString issueTable = line.value(QStringLiteral("JYT")).toString();
+    if (issueTable != QStringLiteral("UOut_JC_Bill") && issueTable != QStringLiteral("UOut_LY_Bill"))
+        throw InputError(QStringLiteral("归还明细的来源表无效：%1").arg(issueTable));
+    dm.myESQL(QStringLiteral("UPDATE %1 SET GHCount = round(GHCount - ?, 4) WHERE ID = ?").arg(issueTable),
+              {line.value(QStringLiteral("theCount")).toDouble(), line.value(QStringLiteral("JYID"))});
+}
+
+std::optional<QSqlRecord> liveLine(TfrmDM &dm, const QueryKind &kind, int lineId)
+{
+    QSqlQuery found = dm.select(QStringLiteral("SELECT theNum, AID, theCount%1 FROM %2 WHERE ID = ? AND theDel = 0")
+                                    .arg(columnsRead(kind), kind.lines),
+                                {lineId});
+    if (!found.next())
+        return std::nullopt;
+    return found.record();
 }
 
 } // namespace
@@ -75,23 +105,26 @@ int liveLineCount(TfrmDM &dm, const QueryKind &kind, const QString &number)
     return query.next() ? query.value(0).toInt() : 0;
 }
 
+std::optional<QString> lineDeleteRefusal(AppServices &services, const QueryKind &kind, int lineId)
+{
+    const std::optional<QSqlRecord> line = liveLine(services.dm, kind, lineId);
+    return line ? refusalOf(services, kind, *line) : std::nullopt;
+}
+
 std::optional<QString> deleteLine(AppServices &services, const QueryKind &kind, int lineId)
 {
     TfrmDM &dm = services.dm;
     Transaction transaction(dm.database());
-    QSqlQuery found = dm.select(QStringLiteral("SELECT theNum, AID, theCount%1 FROM %2 WHERE ID = ? AND theDel = 0")
-                                    .arg(columnsRead(kind), kind.lines),
-                                {lineId});
-    if (!found.next())
+    const std::optional<QSqlRecord> line = liveLine(dm, kind, lineId);
+    if (!line)
         return std::nullopt;
-    const QSqlRecord line = found.record();
-    if (line.contains(QStringLiteral("GHCount")) && line.value(QStringLiteral("GHCount")).toDouble() > 0)
-        return kReturnedLineRefusal;
+    if (std::optional<QString> refusal = refusalOf(services, kind, *line))
+        return refusal;
     const QSqlQuery marked = runStatement(
         dm.database(), QStringLiteral("UPDATE %1 SET theDel = 1 WHERE ID = ? AND theDel = 0").arg(kind.lines), {lineId});
     if (marked.numRowsAffected() != 1)
         return std::nullopt;
-    reverse(dm, kind, line);
+    reverse(dm, kind, *line);
     transaction.commit();
     return std::nullopt;
 }

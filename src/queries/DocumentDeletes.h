@@ -20,5 +20,13 @@ int liveLineCount(TfrmDM &dm, const QueryKind &kind, const QString &number);
 // returned, and putting the whole count back would count the returned goods twice.
 inline const QString kReturnedLineRefusal = QStringLiteral("当前选中明细 已有归还数量，不能删除！");
 
+// The message of a line whose delete would take a balance below zero while negative
+// stock is not allowed (a purchase-in, surplus, return or transfer line whose goods
+// have left the storage since).
+inline const QString kStockDeleteRefusal = QStringLiteral("当前选中明细 库存不足，不能删除！");
+
+// Why line `lineId` cannot be deleted, read before the user is asked; deleteLine checks
+// again inside its transaction.
+std::optional<QString> lineDeleteRefusal(AppServices &services, const QueryKind &kind, int lineId);
 std::optional<QString> deleteLine(AppServices &services, const QueryKind &kind, int lineId);
 std::optional<QString> deleteDocument(AppServices &services, const QueryKind &kind, const QString &number);

@@ -313,6 +313,19 @@ void FilteredList::search()
     showTotals();
 }
 
+void FilteredList::reload()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    runListStatement();
+    showTotals();
+    if (!current.isValid())
+        return;
+    while (m_rows->rowCount() <= current.row() && m_rows->canFetchMore())
+        m_rows->fetchMore();
+    if (m_rows->rowCount() > 0) // a deleted last row leaves the cursor on the new last one
+        m_grid->setCurrentIndex(m_rows->index(qMin(current.row(), m_rows->rowCount() - 1), current.column()));
+}
+
 void FilteredList::runListStatement()
 {
     const BoundStatement list = m_config.statement.listStatement(m_searched, m_sort);

@@ -140,6 +140,9 @@ public Q_SLOTS:
     void exportList(); // "Excel"
 
 protected:
+    // Runs the last search again after a correction, keeping the cursor on its row.
+    void reload();
+
     AppServices m_services;
 
 private:

@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kDeleteQuestion = QStringLiteral("确认要删除吗？该删除将不可恢复！");
 const QString kNumberField = QStringLiteral("编号");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
@@ -282,8 +281,14 @@ void QueryWindow::myRef()
             m_documents->setColumnWidth(m_documentRows->record().indexOf(column.title), column.width);
     }
     m_documents->setContextMenuPolicy(Qt::ActionsContextMenu);
-    if (m_documentRows->rowCount() > 0)
+    if (m_documentRows->rowCount() > 0) {
         m_documents->setCurrentIndex(m_documentRows->index(0, 0));
+    } else {
+        // Nothing found: no document is current, so no lines are shown.
+        m_selectedNumber.clear();
+        QSqlQuery noLines(m_services.dm.database());
+        m_lines->load(noLines);
+    }
     if (m_kind.totals) {
         const BoundStatement count = countStatement(m_kind, filters, storages);
         QSqlQuery counted = m_services.dm.select(count.text, count.values);
@@ -366,7 +371,7 @@ void QueryWindow::deleteDocument()
         return;
     }
     m_services.dialogs.information(this, m_kind.deleteNotice + m_selectedNumber, kProgramTitle);
-    if (!m_services.dialogs.question(this, kDeleteQuestion, QStringLiteral("删除")))
+    if (!confirmDeletion(m_services.dialogs, this))
         return;
     if (const std::optional<QString> refusal = ::deleteDocument(m_services, m_kind, m_selectedNumber))
         m_services.dialogs.information(this, *refusal, kProgramTitle);
@@ -378,9 +383,14 @@ void QueryWindow::deleteLine()
     const QVariant line = currentLine(QStringLiteral("ID"));
     if (!line.isValid() || !rightAllows(m_services.context.RightDelete))
         return;
+    // Refuse before asking: the user is asked only about a delete that can be done.
+    if (const std::optional<QString> refusal = lineDeleteRefusal(m_services, m_kind, line.toInt())) {
+        m_services.dialogs.information(this, *refusal, kProgramTitle);
+        return;
+    }
     m_services.dialogs.information(this, QStringLiteral("当前选中物品名称为 ") + currentLine(QStringLiteral("物品名称")).toString(),
                                    kProgramTitle);
-    if (m_services.dialogs.question(this, kDeleteQuestion, QStringLiteral("删除"))) {
+    if (confirmDeletion(m_services.dialogs, this)) {
         if (const std::optional<QString> refusal = ::deleteLine(m_services, m_kind, line.toInt()))
             m_services.dialogs.information(this, *refusal, kProgramTitle);
     }

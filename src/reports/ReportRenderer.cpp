@@ -69,8 +69,12 @@ void ReportRenderer::planPages()
     const qsizetype lastColumnRows = page.rowCount == 0 ? 0 : (page.rowCount - 1) % perColumn + 1;
     const double used = m_report.pageHeader.height + double(lastColumnRows) * m_report.masterData.height;
     if (used + m_report.footer.height > body && page.rowCount > 0) {
+        // The footer (the totals) needs a page of its own: the last row goes with it, so
+        // that page is never just the column titles and the totals.
+        const qsizetype moved = page.rowCount > 1 ? 1 : 0;
+        page.rowCount -= moved;
         m_pages << page;
-        page = PagePlan{m_masterRows, 0, false};
+        page = PagePlan{m_masterRows - moved, moved, false};
     }
     page.footer = true;
     m_pages << page;

@@ -6,6 +6,7 @@
 #include "store/Numbers.h"
 #include "store/TfrmDM.h"
 #include "ui/DataGrid.h"
+#include "ui/ScreenFit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -52,7 +53,7 @@ TfrmLDJL::TfrmLDJL(AppServices services, qlonglong itemId, const QString &storag
     layout->addWidget(itemBlock());
     layout->addWidget(listGroups(), 1);
     layout->addLayout(buttons);
-    resize(1100, 760);
+    resize(fittedToScreen(this, QSize(1100, 760)));
 }
 
 QWidget *TfrmLDJL::itemBlock()

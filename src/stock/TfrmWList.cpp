@@ -59,14 +59,11 @@ void TfrmWList::exportLedger()
         .exportList(sheetMember(u"TfrmWList"), *m_grid->rows(), nullptr, windowTitle());
 }
 
+// Every balance figure of the ledger builds on the rows before it: a row taken out would
+// leave the balance and the ledger apart. The ledger is emptied only by "数据清空".
 void TfrmWList::deleteRow()
 {
-    if (!rightAllows(m_services.context.RightDelete) || m_grid->currentRowNumber() < 0)
+    if (m_grid->currentRowNumber() < 0)
         return;
-    if (!m_services.dialogs.questionDefaultNo(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"),
-                                     QStringLiteral("删除")))
-        return;
-    m_services.dm.myESQL(QStringLiteral("DELETE FROM UWList WHERE (ID = ?) "),
-                         {m_grid->currentValue(QStringLiteral("ID"))});
-    myRef();
+    m_services.dialogs.information(this, kLedgerDeleteRefusal, kProgramTitle);
 }

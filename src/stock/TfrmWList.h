@@ -6,8 +6,12 @@
 
 class DataGrid;
 
+// What "删除 &D" answers: ledger rows are never deleted one by one.
+inline const QString kLedgerDeleteRefusal =
+    QStringLiteral("库存变动记录不能删除！删除单据明细会自动记录库存变动；全部清除请使用 数据清空。");
+
 // The stock movement record: the ledger rows of one item in one storage, oldest first,
-// with the pop-up "EXCEL导出 &E" and "删除 &D".
+// with the pop-up "EXCEL导出 &E" and "删除 &D" (which refuses).
 class TfrmWList : public QDialog {
     Q_OBJECT
 public:
@@ -19,7 +23,7 @@ public:
 public Q_SLOTS:
     void myRef();        // lists the ledger rows
     void exportLedger(); // EXCEL导出 &E
-    void deleteRow();    // 删除 &D
+    void deleteRow();    // 删除 &D: refused
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -106,7 +106,7 @@ void TfrmWare_Q::correctCount()
                       QStringLiteral("UWare"), currentValue(QStringLiteral("ID")).toInt(),
                       currentValue(QStringLiteral("库存数量")).toString(), this);
     if (dialog.exec() == QDialog::Accepted)
-        search();
+        reload();
 }
 
 void TfrmWare_Q::showLedger()
@@ -129,13 +129,13 @@ void TfrmWare_Q::editWarnings()
 void TfrmWare_Q::editItem()
 {
     if (TfrmA_M(m_services, currentItem(), this).exec() == QDialog::Accepted)
-        search();
+        reload();
 }
 
 void TfrmWare_Q::editPinyin()
 {
     if (TfrmAPY(m_services, currentItem(), this).exec() == QDialog::Accepted)
-        search();
+        reload();
 }
 
 void TfrmWare_Q::showPicture()
@@ -158,8 +158,7 @@ void TfrmWare_Q::downloadFile()
 
 void TfrmWare_Q::deleteRow()
 {
-    if (!m_services.dialogs.questionDefaultNo(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"),
-                                     QStringLiteral("删除")))
+    if (!confirmDeletion(m_services.dialogs, this))
         return;
     deleteRows({currentValue(QStringLiteral("ID")).toLongLong()}, codeName() + StockBalance::kHasStockText);
 }
@@ -180,7 +179,7 @@ void TfrmWare_Q::deleteAll()
 void TfrmWare_Q::deleteRows(const QList<qlonglong> &ids, const QString &keptText)
 {
     const QList<qlonglong> kept = StockBalance::deleteEmptyRows(m_services.dm, ids);
-    search();
+    reload();
     if (kept.isEmpty())
         return;
     const QString text = keptText.isEmpty()

@@ -46,3 +46,11 @@ public:
     // take effect only at the next start ask for it here.
     virtual void quitProgram() = 0;
 };
+
+// The question before a deletion that cannot be undone. It is always asked with No as
+// the default answer, so Enter alone never deletes.
+inline const QString kDeleteQuestion = QStringLiteral("确认要删除吗？该删除将不可恢复！");
+inline bool confirmDeletion(Dialogs &dialogs, QWidget *parent, const QString &text = kDeleteQuestion)
+{
+    return dialogs.questionDefaultNo(parent, text, QStringLiteral("删除"));
+}

@@ -170,11 +170,21 @@ void LineGrid::pressEnter()
         moveToNextLine();
 }
 
+void LineGrid::clearCurrentLine()
+{
+    m_lines->clearLine(currentLine());
+}
+
 void LineGrid::keyPressEvent(QKeyEvent *event)
 {
     if (isEnter(event->key()) && state() != QAbstractItemView::EditingState) {
         if (takesEnter(currentColumn()))
             pressEnter();
+        return;
+    }
+    const bool erases = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (erases && currentColumn() == m_layout.codeColumn && state() != QAbstractItemView::EditingState) {
+        clearCurrentLine();
         return;
     }
     if (!accepts(currentColumn(), event->text()))

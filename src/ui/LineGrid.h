@@ -47,7 +47,8 @@ struct LineGridLayout {
 // flow of the documents. Enter (or a double click) asks the window to look the line's
 // item up, then moves along `enterOrder` when the line counts; each column takes the
 // keys its layout allows; every key release fills the `zeroWhenEmpty` cells and
-// recomputes the amount of the current line.
+// recomputes the amount of the current line. Delete or Backspace on the code cell
+// empties the line.
 class LineGrid : public QTableView {
     Q_OBJECT
 public:
@@ -76,6 +77,11 @@ public:
 
     // What Enter does on the current cell.
     void pressEnter();
+
+public Q_SLOTS:
+    // Empties the current line with its hidden cells ("删除本行", Delete or Backspace on
+    // the code cell), so a wrong line never has to be saved to be taken back.
+    void clearCurrentLine();
 
 Q_SIGNALS:
     // The window looks up the item of the current line (its myFindWP).

@@ -5,7 +5,10 @@
 void LookupLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Q_EMIT lookupRequested();
+        if (!text().isEmpty() && text() == m_chosen)
+            focusNextChild();
+        else
+            Q_EMIT lookupRequested();
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -292,8 +292,7 @@ void MaintenanceWindow::ButDelClick()
             return;
         }
     }
-    if (!m_services.dialogs.question(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"),
-                                     QStringLiteral("删除")))
+    if (!confirmDeletion(m_services.dialogs, this))
         return;
     Transaction transaction(m_services.dm.database());
     for (const QString &statement : m_member.deleteAlso)

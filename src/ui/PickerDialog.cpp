@@ -1,8 +1,11 @@
 #include "ui/PickerDialog.h"
 
 #include "ui/DataGrid.h"
+#include "ui/ScreenFit.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -49,10 +52,21 @@ void PickerDialog::load(QSqlQuery &query, const QStringList &hidden, const QList
     m_grid->load(query);
     m_grid->hideColumns(hidden);
     int next = 0;
-    for (int column = 0; column < m_grid->rows()->columnCount() && next < widths.size(); ++column) {
-        if (!m_grid->isColumnHidden(column))
-            m_grid->setColumnWidth(column, widths.at(next++));
+    int total = 0;
+    for (int column = 0; column < m_grid->rows()->columnCount(); ++column) {
+        if (m_grid->isColumnHidden(column))
+            continue;
+        // A column is at least as wide as its title and its longest text.
+        const int given = next < widths.size() ? widths.at(next++) : m_grid->columnWidth(column);
+        const QAbstractItemView *view = m_grid; // sizeHintForColumn is public only here
+        m_grid->setColumnWidth(column, qMax(given, view->sizeHintForColumn(column)));
+        m_grid->setColumnWidth(column, qMax(m_grid->columnWidth(column),
+                                            m_grid->horizontalHeader()->sectionSizeHint(column)));
+        total += m_grid->columnWidth(column);
     }
+    // Widen the window, as far as the screen allows, so no column hides off its right edge.
+    const int frame = m_grid->verticalHeader()->width() + m_grid->verticalScrollBar()->sizeHint().width() + 8;
+    resize(fittedToScreen(this, QSize(qMax(width(), total + frame), height())));
 }
 
 void PickerDialog::enableSelectAll()

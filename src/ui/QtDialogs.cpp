@@ -1,5 +1,7 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/ScreenFit.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -64,7 +66,7 @@ void QtDialogs::printPreview(QWidget *parent, const QString &caption,
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(caption);
-    preview.resize(1000, 760);
+    preview.resize(fittedToScreen(parent, QSize(1000, 760)));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&paint](QPrinter *target) { paint(target); });
     preview.exec();
@@ -72,5 +74,7 @@ void QtDialogs::printPreview(QWidget *parent, const QString &caption,
 
 void QtDialogs::quitProgram()
 {
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first closes every window, and the main window's question
+    // "确认要退出…吗？" would let the user keep a program running on stale settings.
+    QCoreApplication::exit(0);
 }

@@ -3,9 +3,11 @@
 #include "app/LoginService.h"
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
+#include "app/WindowOpeners.h"
 #include "store/MenuTable.h"
 #include "support/TestDatabase.h"
 #include "ui/LookupComboBox.h"
+#include "ui/MaintenanceWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,6 +15,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
 #include <QStatusBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -210,6 +215,55 @@ TEST(MainWindow, ExitAsksAndNoKeepsTheProgramRunning)
     db.dialogs.answers = {true};
     window.close();
     EXPECT_FALSE(window.isVisible());
+}
+
+// Alt+S in the department window saves it, though the main menu "统计【&S】" takes the
+// same letter: the active child window's own buttons come first.
+TEST(MainWindow, TheActiveChildWindowsOwnMnemonicWinsOverTheMenu)
+{
+    TestDatabase db;
+    TfrmMain window(db.services);
+    installWindowOpeners(window, db.services);
+    const LoginResult login = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
+    window.applyMenuRights(login.grantedCodes);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.menuItemClick(QStringLiteral("N13"));
+    auto *departments = window.findChild<MaintenanceWindow *>();
+    ASSERT_NE(departments, nullptr);
+    departments->findChild<QPushButton *>(QStringLiteral("ButNew"))->click();
+    auto *name = static_cast<QLineEdit *>(departments->field(QStringLiteral("DName")));
+    name->setFocus();
+    name->setText(QStringLiteral("后勤部"));
+    QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(departments->state(), MaintenanceWindow::State::Browse);
+    EXPECT_EQ(db.value(QStringLiteral("select count(*) from SDepartment where DName='后勤部'")).toInt(), 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// A child window closed by its own "退出" leaves no empty frame behind, and the caption
+// of the main window names no closed window.
+TEST(MainWindow, AChildClosedByItsOwnQuitTakesItsFrameAndCaptionWithIt)
+{
+    TestDatabase db;
+    TfrmMain window(db.services);
+    installWindowOpeners(window, db.services);
+    const LoginResult login = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
+    window.applyMenuRights(login.grantedCodes);
+    window.show();
+    for (const char *item : {"N13", "N15", "N13"}) {
+        SCOPED_TRACE(item);
+        window.menuItemClick(QString::fromLatin1(item));
+        auto *child = window.findChild<MaintenanceWindow *>();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(window.backgroundArea()->subWindowList().size(), 1);
+        child->findChild<QPushButton *>(QStringLiteral("ButExi"))->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.backgroundArea()->subWindowList().isEmpty());
+        EXPECT_EQ(window.windowTitle(), kProgramTitle);
+    }
 }
 
 TEST(MainWindow, ScreensUpTo1366PixelsWideOpenMaximised)

@@ -116,6 +116,35 @@ TEST_F(Corrections, CountCannotGoBelowWhatWasReturned)
     }
 }
 
+// A count change follows the save's stock rule on the line's storage: it may not take
+// the balance below zero unless negative stock is allowed.
+TEST_F(Corrections, CountChangeKeepsTheBalanceFromGoingBelowZero)
+{
+    const SavedDocument requisition = saveTestDocument(db, "UOut_LY", {{.item = item, .count = 5}});
+    const struct {
+        const char *table;
+        int line;
+        const char *count;
+        bool negativeStock;
+        std::optional<QString> result;
+        double balance;
+    } steps[] = {
+        {"UOut_LY_Bill", requisition.lineIds[0], "500", false, kStockRefusal, 15},
+        {"UIn_CG_Bill", stock.lineIds[0], "4", false, kStockRefusal, 15},
+        {"UIn_CG_Bill", stock.lineIds[0], "5", false, std::nullopt, 0},
+        {"UOut_LY_Bill", requisition.lineIds[0], "6", false, kStockRefusal, 0},
+        {"UOut_LY_Bill", requisition.lineIds[0], "500", true, std::nullopt, -495},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::string(step.table) + " " + step.count);
+        db.context.AllowNegativeStock = step.negativeStock;
+        const int rows = ledgerRows();
+        EXPECT_EQ(changeCount(db.services, step.table, step.line, step.count), step.result);
+        EXPECT_DOUBLE_EQ(testBalance(db, item, 1), step.balance);
+        EXPECT_EQ(ledgerRows(), rows + (step.result ? 0 : 2));
+    }
+}
+
 TEST_F(Corrections, DeletedLineIsNotChanged)
 {
     db.dm.myESQL("update UIn_CG_Bill set theDel=1 where ID=?", {stock.lineIds[0]});

@@ -286,6 +286,9 @@ TEST_F(PurchaseWindow, ChecksRunInOrderAndStopAtTheFirstFailure)
         {[](Header &, LineGridModel &l) { l.setCell(2, Quantity, "0"); l.setCell(1, Price, ""); },
          "B001 订书机 数量不能小于或等于0！", Focus::Grid},
         {[](Header &, LineGridModel &l) { l.setCell(2, Quantity, "两个"); }, "B001 订书机 数量不是有效的数字！", Focus::Grid},
+        {[](Header &, LineGridModel &l) { l.setCell(2, Quantity, "0.00004"); }, "B001 订书机 数量不能小于或等于0！", Focus::Grid},
+        // The new-item dialog was cancelled: a code alone names no item.
+        {[](Header &, LineGridModel &l) { l.setCell(2, Name, ""); l.setCell(2, ItemId, ""); }, "B001 请按回车选择物品！", Focus::Grid},
         {[](Header &, LineGridModel &l) { l.setCell(2, Price, ""); }, "B001 单价 不能为空！", Focus::Grid},
         {[](Header &, LineGridModel &l) { l.setCell(1, Price, "1.2.3"); }, "A001 单价不是有效的数字！", Focus::Grid},
     };
@@ -408,6 +411,44 @@ TEST_F(PurchaseWindow, PersonAndSupplierBoxesFillFromTheirPickers)
     EXPECT_EQ(window.findChild<QLabel *>("LabJSSID")->text(), "1");
     supplier->clear(); // an emptied name forgets the supplier
     EXPECT_EQ(window.findChild<QLabel *>("LabJSSID")->text(), QString());
+}
+
+// Enter on a person box that holds the person just chosen moves on; a changed name is
+// looked up again.
+TEST_F(PurchaseWindow, EnterAfterAChoiceMovesOnInsteadOfReopeningThePicker)
+{
+    TfrmIN_CG window(db.services);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto *purchaser = window.findChild<QLineEdit *>("Edit7");
+    purchaser->setText("ls");
+    int pickers = 0;
+    whenModalOpens([&pickers](QWidget *modal) {
+        ++pickers;
+        qobject_cast<PickerDialog *>(modal)->myLoad();
+    });
+    QTest::keyClick(purchaser, Qt::Key_Return);
+    ASSERT_EQ(purchaser->text(), "李四");
+    purchaser->setFocus();
+    whenModalOpens([&pickers](QWidget *modal) {
+        if (modal) { // a picker opened again: count it and close it
+            ++pickers;
+            modal->close();
+        }
+    });
+    QTest::keyClick(purchaser, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(pickers, 1);
+    EXPECT_NE(window.focusWidget(), purchaser);
+
+    purchaser->setText("zs");
+    whenModalOpens([&pickers](QWidget *modal) {
+        ++pickers;
+        qobject_cast<PickerDialog *>(modal)->myLoad();
+    });
+    QTest::keyClick(purchaser, Qt::Key_Return);
+    EXPECT_EQ(pickers, 2);
+    EXPECT_EQ(purchaser->text(), "张三");
 }
 
 TEST_F(PurchaseWindow, OpenedFromARequestTakesItsPeopleAndLinesOver)

@@ -191,4 +191,24 @@ TEST_F(Packages, RenamingAPackageKeepsItsLinesAndTheLinesCommandOpensTheEditor)
     window.grid()->findChild<QAction *>("L1")->trigger();
 }
 
+// Renaming a package to another package's name is refused: the two packages' lines
+// would otherwise become one package.
+TEST_F(Packages, RenamingToAnExistingPackageNameIsRefused)
+{
+    db.dm.myESQL("insert into UAPack (theName, Remark) values ('维修包', '')");
+    db.dm.myESQL("insert into UAPList (theName, AID, APrice, theCount, Remark, myID) values "
+                 "('办公包', ?, 25, 2, '', 1), ('维修包', ?, 30, 1, '', 1)",
+                 {itemId("A001").toInt(), itemId("B001").toInt()});
+    MaintenanceWindow window(db.services, packageMember());
+    window.show();
+    ASSERT_EQ(window.grid()->currentValue("物品包").toString(), "办公包");
+    window.ButMedClick();
+    static_cast<QLineEdit *>(window.field("theName"))->setText("维修包");
+    window.ButSaveEditClick();
+    EXPECT_EQ(db.dialogs.lastText(), "物品包 添加重复！");
+    EXPECT_EQ(window.state(), MaintenanceWindow::State::Modifying);
+    EXPECT_EQ(rows("select theName from UAPack order by ID"), QStringList({"办公包", "维修包"}));
+    EXPECT_EQ(rows("select theName from UAPList order by ID"), QStringList({"办公包", "维修包"}));
+}
+
 } // namespace

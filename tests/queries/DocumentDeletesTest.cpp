@@ -127,4 +127,32 @@ TEST_F(Deletes, IssueLineWithReturnedGoodsIsNotDeleted)
     }
 }
 
+// A line that brought goods in cannot be deleted once they have left the storage it
+// brought them to, unless negative stock is allowed: the save's stock rule.
+TEST_F(Deletes, InboundLineWhoseGoodsLeftIsDeletedOnlyWithNegativeStock)
+{
+    for (const char *header : {"UIn_CG", "UIn_BY", "UDB"}) {
+        SCOPED_TRACE(header);
+        const QueryKind &kind = *std::find_if(queryKinds().begin(), queryKinds().end(),
+                                              [&](const QueryKind &k) { return k.header == header; });
+        const int receiving = QString(header) == "UDB" ? second : 1;
+        const SavedDocument inbound = saveTestDocument(db, header, {{.item = item, .count = 2, .toStorage = second}});
+        saveTestDocument(db, "UOut_LY", {{.item = item, .storage = receiving, .count = testBalance(db, item, receiving)}});
+        const int rows = ledgerRows();
+
+        db.context.AllowNegativeStock = false;
+        EXPECT_EQ(lineDeleteRefusal(db.services, kind, inbound.lineIds[0]), kStockDeleteRefusal);
+        EXPECT_EQ(deleteLine(db.services, kind, inbound.lineIds[0]), kStockDeleteRefusal);
+        EXPECT_EQ(mark(kind.lines, inbound.lineIds[0]), 0);
+        EXPECT_DOUBLE_EQ(testBalance(db, item, receiving), 0);
+        EXPECT_EQ(ledgerRows(), rows);
+
+        db.context.AllowNegativeStock = true;
+        EXPECT_EQ(deleteLine(db.services, kind, inbound.lineIds[0]), std::nullopt);
+        EXPECT_DOUBLE_EQ(testBalance(db, item, receiving), -2);
+        // Bring the storage back to zero for the next kind.
+        saveTestDocument(db, "UIn_BY", {{.item = item, .storage = receiving, .count = 2}});
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The query windows driven as a user does: search, current document, commands with their
 // rights, export read back with openpyxl, request conversion.
 #include "documents/LineDialogs.h"
+#include "queries/DocumentDeletes.h"
 #include "queries/QueryWindows.h"
 #include "queries/TfrmSQ_Q.h"
 #include "sheets/SheetMembers.h"
@@ -157,6 +158,37 @@ TEST_F(QueryWindows, DeleteLineAndThenTheDocument)
     EXPECT_EQ(window.documentRows()->rowCount(), 1);
 }
 
+// A line that cannot be deleted is refused before any question: the user is asked only
+// about a delete that can be done.
+TEST_F(QueryWindows, LineDeleteRefusesBeforeItAsks)
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const SavedDocument requisition = saveTestDocument(db, "UOut_LY", {{.item = item, .count = 4}}, today);
+    saveTestDocument(db, "UIn_GH", {{.item = item, .count = 1, .issueLine = requisition.lineIds[0],
+                                     .issueTable = "UOut_LY_Bill"}}, today);
+    TfrmOut_LY_Q window(db.services);
+    search(window);
+    ASSERT_EQ(window.selectedNumber(), requisition.number);
+    db.dialogs.clear();
+    db.dialogs.answers = {true};
+    command(window, "D2")->trigger();
+    EXPECT_EQ(db.dialogs.texts(), QStringList{kReturnedLineRefusal});
+    EXPECT_EQ(window.lines()->rows()->rowCount(), 1);
+}
+
+// A search that finds nothing leaves no document current and shows no lines.
+TEST_F(QueryWindows, ASearchThatFindsNothingShowsNoLines)
+{
+    TfrmIn_CG_Q window(db.services);
+    search(window);
+    ASSERT_EQ(window.lines()->rows()->rowCount(), 2);
+    QTest::keyClicks(window.findChild<QLineEdit *>("Edit1"), "none");
+    window.findChild<QPushButton *>("BitBtn1")->click();
+    EXPECT_EQ(window.documentRows()->rowCount(), 0);
+    EXPECT_EQ(window.lines()->rows()->rowCount(), 0);
+    EXPECT_TRUE(window.selectedNumber().isEmpty());
+}
+
 // Each command of the line and document menus, with what shows that it ran.
 struct RightCase {
     const char *command;
@@ -291,9 +323,10 @@ TEST_F(QueryWindows, RequestBecomesADocumentOnlyWithTheMenuRightAndWarnsWhenAlre
             db.dm.myESQL(QString("update USQ_Bill set %1=1").arg(counter));
             db.dialogs.clear();
             QString caption;
-            whenModalOpens([&caption](QDialog *dialog) {
+            whenModalOpens([this, &caption](QDialog *dialog) {
                 ASSERT_NE(dialog, nullptr);
                 caption = dialog->windowTitle();
+                db.dialogs.answers = {true}; // leave the lines taken over from the request
                 dialog->reject();
             });
             command(window, c.command)->trigger();

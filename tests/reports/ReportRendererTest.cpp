@@ -24,7 +24,9 @@ ReportData purchaseInData(int lines)
 }
 
 // On A4 with 10 mm margins 277 mm are printable: the 20 mm page header leaves room for
-// 51 rows of 5 mm, or 46 rows with the 23 mm footer below them.
+// 51 rows of 5 mm, or 46 rows with the 23 mm footer below them. When the footer does not
+// fit below the last row, the last row goes with it to the next page: a page never holds
+// only the column titles and the totals.
 TEST(ReportPages, RowsFillPagesAndTheFooterFollowsTheLastRow)
 {
     struct Case {
@@ -32,9 +34,9 @@ TEST(ReportPages, RowsFillPagesAndTheFooterFollowsTheLastRow)
         QList<qsizetype> rowsPerPage;
     };
     const Case cases[] = {
-        {0, {0}},      {1, {1}},          {46, {46}},        {47, {47, 0}},
-        {51, {51, 0}}, {52, {51, 1}},     {60, {51, 9}},     {97, {51, 46}},
-        {98, {51, 47, 0}}, {103, {51, 51, 1}},
+        {0, {0}},      {1, {1}},          {46, {46}},        {47, {46, 1}},
+        {51, {50, 1}}, {52, {51, 1}},     {60, {51, 9}},     {97, {51, 46}},
+        {98, {51, 46, 1}}, {99, {51, 47, 1}}, {103, {51, 51, 1}},
     };
     for (const Case &c : cases) {
         const ReportRenderer renderer(frxR_CG(), purchaseInData(c.lines));

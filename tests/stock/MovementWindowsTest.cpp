@@ -87,18 +87,13 @@ TEST_F(MovementWindows, LedgerListsOneItemInOneStorageAndExportsPlain)
     window.exportLedger();
     EXPECT_TRUE(db.dialogs.openedUrls.isEmpty());
 
-    db.context.RightDelete = "否";
-    window.deleteRow();
-    EXPECT_TRUE(db.dialogs.messages.isEmpty());
-    db.context.RightDelete = "是";
-    db.dialogs.answers = {false};
-    window.deleteRow();
-    EXPECT_EQ(db.dialogs.lastText(), "确认要删除吗？该删除将不可恢复！");
-    EXPECT_EQ(window.grid()->rows()->rowCount(), 2);
+    // A ledger row is never deleted: the balance must stay the last row's stock figure.
     db.dialogs.answers = {true};
     window.grid()->moveCursor(DataGrid::Move::Last);
-    window.deleteRow();
-    EXPECT_EQ(column(window.grid(), "操作事件"), QStringList{"采购入库"});
+    window.findChild<QAction *>("D1")->trigger();
+    EXPECT_EQ(db.dialogs.texts(), QStringList{kLedgerDeleteRefusal});
+    window.myRef();
+    EXPECT_EQ(column(window.grid(), "库存数量"), QStringList({"5", "3"}));
 }
 
 TEST_F(MovementWindows, MovementRecordListsLiveLinesOfEveryStorageNewestFirst)

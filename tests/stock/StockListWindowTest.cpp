@@ -192,6 +192,28 @@ TEST_F(StockListWindow, CorrectionWritesOneAdjustmentRowAndNothingWhenUnchangedO
     EXPECT_FALSE(opened);
 }
 
+// After a correction the list is searched again and the cursor stays on the row that
+// was corrected, not on the first row.
+TEST_F(StockListWindow, TheCursorStaysOnTheCorrectedRow)
+{
+    TfrmWare_Q list(db.services);
+    list.search();
+    ASSERT_GE(list.rows()->rowCount(), 2);
+    const int row = list.rows()->rowCount() - 1;
+    list.grid()->setCurrentIndex(list.rows()->index(row, 1));
+    const QVariant corrected = list.currentValue("ID");
+    whenModalOpens([](QWidget *modal) {
+        auto *dialog = qobject_cast<TfrmMCount *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->box()->setText("1");
+        dialog->save();
+    });
+    run(list, "K1");
+    EXPECT_EQ(list.grid()->currentIndex().row(), row);
+    EXPECT_EQ(list.currentValue("ID"), corrected);
+    EXPECT_EQ(list.currentValue("库存数量").toDouble(), 1);
+}
+
 TEST_F(StockListWindow, DeletesRefuseRowsWithStockAndKeepToTheListedRows)
 {
     TfrmWare_Q list(db.services);

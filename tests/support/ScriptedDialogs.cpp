@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include <gtest/gtest.h>
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList result;
@@ -25,6 +27,10 @@ void ScriptedDialogs::error(QWidget *, const QString &text, const QString &capti
 
 bool ScriptedDialogs::question(QWidget *, const QString &text, const QString &caption)
 {
+    // Every test that reaches a question before a step that cannot be undone checks
+    // that it is asked with No as the default, so that Enter alone never deletes.
+    EXPECT_FALSE(text.contains(QStringLiteral("不可恢复")) || text.contains(QStringLiteral("删除")))
+        << "asked with Yes as the default: " << text.toStdString();
     messages.append({Kind::Question, caption, text});
     return answers.isEmpty() ? false : answers.takeFirst();
 }

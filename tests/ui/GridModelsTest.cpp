@@ -3,8 +3,10 @@
 #include "support/QtPrinters.h"
 #include "ui/DataGrid.h"
 #include "ui/LineGrid.h"
+#include "ui/PickerDialog.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -65,6 +67,34 @@ TEST(LineGrid, TheCursorNeverLeavesLine99)
     grid.moveToNextLine();
     EXPECT_EQ(grid.currentLine(), 99);
     EXPECT_EQ(grid.currentColumn(), 1);
+}
+
+// A picker shows every column whole: no column narrower than its title or its longest
+// text, none off the window's right edge.
+TEST(PickerDialog, EveryColumnFitsItsTextAndTheWindow)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "picker");
+    db.setDatabaseName(":memory:");
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery query(db);
+        query.exec("select '北京市海淀区文具批发有限公司' as 供应商名称, '订书机' as 物品名称, 2 as 借用数量, "
+                   "1 as 已归还数, '物品仓库' as 仓库名称, 7 as ID");
+        PickerDialog picker(QStringLiteral("归还物品 查找"));
+        picker.load(query, {QStringLiteral("ID")}, {100, 100, 40, 40, 40});
+        picker.show();
+        const QTableView *grid = picker.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        const QAbstractItemView *view = grid;
+        for (int column = 0; column < 5; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_GE(grid->columnWidth(column), view->sizeHintForColumn(column));
+            EXPECT_GE(grid->columnWidth(column), grid->horizontalHeader()->sectionSizeHint(column));
+        }
+        EXPECT_LE(grid->columnViewportPosition(4) + grid->columnWidth(4), grid->viewport()->width());
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("picker");
 }
 
 TEST(RowsModel, SortsLoadedRowsAndPassesTheModelTester)
