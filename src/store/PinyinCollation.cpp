@@ -13,6 +13,7 @@
 #include <array>
 #include <cstring>
 #include <numeric>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -70,10 +71,33 @@ const std::vector<std::uint16_t> &hanRanks()
     return table;
 }
 
+// The printable ASCII characters in the order of the server's ICU collation: the
+// blank, punctuation and symbols, digits, then letters without case (apple before Zebra).
+constexpr std::string_view kAsciiOrder =
+    " _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789abcdefghijklmnopqrstuvwxyz";
+
+// The weight of an ASCII code: its place in kAsciiOrder after the control codes, which
+// keep their own; always below the first non-ASCII code point.
+const std::array<std::uint8_t, 128> &asciiWeights()
+{
+    static const std::array<std::uint8_t, 128> weights = [] {
+        std::array<std::uint8_t, 128> table{};
+        for (int code = 0; code < 128; ++code) {
+            const char letter = char(code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code);
+            const size_t place = kAsciiOrder.find(letter);
+            table[size_t(code)] = std::uint8_t(place == std::string_view::npos ? code : 0x20 + place);
+        }
+        return table;
+    }();
+    return weights;
+}
+
 // The sort weight of one code point: other characters first, then Chinese characters
 // by syllable, then Chinese characters without a reading; code point within each.
 std::uint64_t weight(char32_t code, const std::vector<std::uint16_t> &ranks)
 {
+    if (code < 0x80)
+        return asciiWeights()[code];
     if (code < kFirstHan || code > kLastHan)
         return code;
     const std::uint64_t rank = ranks[code - kFirstHan];
@@ -104,9 +128,11 @@ bool isContinuation(const unsigned char *text, int size, int at)
     return at < size && (text[at] & 0xC0) == 0x80;
 }
 
-int compareUtf8(const unsigned char *left, int leftSize, const unsigned char *right, int rightSize)
+// The order without the case of Latin letters.
+int compareWithoutCase(const unsigned char *left, int leftSize, const unsigned char *right, int rightSize)
 {
     const std::vector<std::uint16_t> &ranks = hanRanks();
+    const std::array<std::uint8_t, 128> &ascii = asciiWeights();
     const unsigned char *leftEnd = left + leftSize;
     const unsigned char *rightEnd = right + rightSize;
     // Identical leading bytes weigh the same (a list sorts many equal names): start at
@@ -120,8 +146,10 @@ int compareUtf8(const unsigned char *left, int leftSize, const unsigned char *ri
     right += same;
     while (left < leftEnd && right < rightEnd) {
         if (*left < 0x80 && *right < 0x80) { // the common case: plain ASCII
-            if (*left != *right)
-                return *left < *right ? -1 : 1;
+            const std::uint8_t a = ascii[*left];
+            const std::uint8_t b = ascii[*right];
+            if (a != b)
+                return a < b ? -1 : 1;
             ++left;
             ++right;
             continue;
@@ -132,6 +160,19 @@ int compareUtf8(const unsigned char *left, int leftSize, const unsigned char *ri
             return a < b ? -1 : 1;
     }
     return (left < leftEnd) - (right < rightEnd);
+}
+
+// Names that differ only in the case of letters: the first differing letter decides,
+// the small letter first, as in ICU.
+int compareUtf8(const unsigned char *left, int leftSize, const unsigned char *right, int rightSize)
+{
+    if (const int order = compareWithoutCase(left, leftSize, right, rightSize))
+        return order;
+    for (int at = 0; at < leftSize && at < rightSize; ++at) {
+        if (left[at] != right[at])
+            return left[at] > right[at] ? -1 : 1;
+    }
+    return (leftSize > rightSize) - (rightSize > leftSize);
 }
 
 int collate(void *, int leftSize, const void *left, int rightSize, const void *right)

@@ -6,7 +6,10 @@ class QSqlDatabase;
 
 // The order in which a Chinese reader expects names: Chinese characters by their pinyin
 // (安 before 北 before 张), characters of one syllable by code point, everything else
-// (digits, Latin letters, punctuation) before the Chinese characters, by code point.
+// before the Chinese characters. ASCII goes as in the server's ICU collation: the blank,
+// punctuation and symbols, digits, then Latin letters without case (apple before
+// Zebra; a small letter before its capital only when the names differ in nothing
+// else); other characters by code point.
 // Negative, zero or positive as in strcmp.
 int comparePinyin(const QString &left, const QString &right);
 

@@ -97,6 +97,10 @@ QVariant QueryRowsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QVariant value = m_rows.at(index.row()).at(index.column());
+    // An empty (NULL) value shows empty on both engines: a server's NULL number (the sum
+    // over no rows) would show as 0.
+    if (value.isNull())
+        return {};
     if (role == Qt::DisplayRole && value.typeId() == QMetaType::Double)
         return numberText(value.toDouble());
     return value;

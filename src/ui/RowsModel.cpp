@@ -38,7 +38,10 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_rows.at(index.row()).at(index.column());
+    // An empty (NULL) value shows empty on both engines: a server's NULL number would
+    // show as 0.
+    const QVariant &value = m_rows.at(index.row()).at(index.column());
+    return value.isNull() ? QVariant() : value;
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -184,4 +184,15 @@ TEST(PinyinOrder, ChineseNamesSortByPinyinThenCodePoint)
     EXPECT_EQ(comparePinyin("北京", "北京"), 0);
 }
 
+TEST(PinyinOrder, AsciiSortsAsOnTheServerLettersWithoutCase)
+{
+    QStringList names = {"Zebra标签", "B003", "apple箱", "b004", "ABC", "abc", "阿姨", "9", "_x", "(1)", "a b"};
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return comparePinyin(a, b) < 0; });
+    // Only names that differ in nothing but case put the small letter first.
+    EXPECT_EQ(names,
+              QStringList({"_x", "(1)", "9", "a b", "abc", "ABC", "apple箱", "B003", "b004", "Zebra标签", "阿姨"}));
+    EXPECT_EQ(comparePinyin("Abc", "Abc"), 0);
+}
+
 } // namespace

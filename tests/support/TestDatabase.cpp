@@ -58,13 +58,17 @@ void dropServerDatabase(const QString &name)
     runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase() : TestDatabase(onTestServer() ? TestEngine::Server : TestEngine::SQLite)
+{
+}
+
+TestDatabase::TestDatabase(TestEngine engine)
 {
     context.AppDir = folder.path() + QLatin1Char('/');
     context.LoginDate = kTestLoginDate;
     context.CurUserName = QStringLiteral("系统管理员");
     context.CurUserID = QStringLiteral("1");
-    if (onTestServer()) {
+    if (engine == TestEngine::Server) {
         m_location = DatabaseLocation::fromSetting(newServerDatabase(&m_serverDatabase));
     } else {
         m_location = DatabaseLocation::sqliteFile(databasePath());

@@ -13,8 +13,13 @@
 // with scripted dialogs, a fixed login date and a temporary program folder. It is an
 // SQLite file (Data/db.edb in that folder), or, when the test runs against the test
 // server (onTestServer()), a new database on that server, dropped at the end.
+enum class TestEngine { SQLite, Server };
+
 struct TestDatabase {
+    // On the engine of this run.
     TestDatabase();
+    // On the given engine, whatever the run: for tests that compare the two engines.
+    explicit TestDatabase(TestEngine engine);
     ~TestDatabase();
 
     QTemporaryDir folder;

@@ -125,4 +125,23 @@ TEST(RowsModel, SortsLoadedRowsAndPassesTheModelTester)
     QSqlDatabase::removeDatabase("rows");
 }
 
+TEST(RowsModel, AnEmptyNumberShowsEmpty)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "empty-number");
+    db.setDatabaseName(":memory:");
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery query(db);
+        query.exec("select 1.5 as 金额");
+        RowsModel rows;
+        rows.load(query);
+        // What a server's driver gives for a NULL number: a double without a value.
+        rows.setValue(0, "金额", QVariant(QMetaType::fromType<double>()));
+        EXPECT_EQ(rows.index(0, 0).data().toString(), "");
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("empty-number");
+}
+
 } // namespace
