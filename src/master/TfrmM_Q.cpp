@@ -37,5 +37,7 @@ QString TfrmM_Q::statement(QVariantList &values) const
 void TfrmM_Q::showResult()
 {
     grid()->setColumnWidthByTitle(QStringLiteral("备注"), 260);
+    // Supplier names run longer than the grid's default width: show them whole.
+    grid()->resizeColumnToContents(grid()->rows()->column(QStringLiteral("商家名称")));
     statusLine()->setText(QStringLiteral("供应商数量：%1").arg(grid()->rows()->rowCount()));
 }

@@ -75,6 +75,16 @@ TEST_F(SearchWindows, SupplierSearchMatchesNameOrInitialsAndContact)
     EXPECT_EQ(window.statusLine()->text(), "供应商数量：0");
 }
 
+TEST_F(SearchWindows, ALongSupplierNameIsShownWhole)
+{
+    const QString name = "北京市海淀区中关村大街文具办公用品有限公司";
+    db.dm.myESQL("insert into UMerchant (MName, thePY) values (?, 'BJSHDQ')", {name});
+    TfrmM_Q window(db.services);
+    window.BitBtn1Click();
+    const int column = window.grid()->rows()->column("商家名称");
+    EXPECT_GT(window.grid()->columnWidth(column), window.grid()->fontMetrics().horizontalAdvance(name));
+}
+
 TEST_F(SearchWindows, ExportNeedsTheRightAndHandsTheFileToTheDesktop)
 {
     TfrmP_Q window(db.services);
