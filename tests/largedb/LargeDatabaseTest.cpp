@@ -3,6 +3,7 @@
 #include "largedb/LargeDatabase.h"
 #include "store/AppContext.h"
 #include "store/TfrmDM.h"
+#include "support/TestDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,16 +22,26 @@ LargeDatabaseOptions smallOptions()
     return options;
 }
 
+// A generated database in a file, or on the test server in the server run.
 struct GeneratedDatabase : ::testing::Test {
     QTemporaryDir folder;
     AppContext context;
     TfrmDM dm{context};
+    QString serverDatabase;
 
     void SetUp() override
     {
-        const QString path = folder.filePath(QStringLiteral("large.edb"));
-        writeLargeDatabase(path, smallOptions());
-        dm.open(path);
+        const DatabaseLocation location = onTestServer()
+            ? DatabaseLocation::fromSetting(newServerDatabase(&serverDatabase))
+            : DatabaseLocation::sqliteFile(folder.filePath(QStringLiteral("large.edb")));
+        writeLargeDatabase(location, smallOptions());
+        dm.open(location);
+    }
+    void TearDown() override
+    {
+        dm.close();
+        if (!serverDatabase.isEmpty())
+            dropServerDatabase(serverDatabase);
     }
 
     int count(const char *statement) { return dm.myRetCount(QString::fromUtf8(statement)); }
@@ -93,7 +104,7 @@ TEST(LargeDatabase, TheSameSeedWritesTheSameFile)
         options.days = 20;
         options.seed = seed;
         const QString path = folder.filePath(name);
-        writeLargeDatabase(path, options);
+        writeLargeDatabase(DatabaseLocation::sqliteFile(path), options);
         AppContext context;
         TfrmDM dm(context);
         dm.open(path);

@@ -538,18 +538,24 @@ private:
 
 } // namespace
 
-void writeLargeDatabase(const QString &fileName, const LargeDatabaseOptions &options)
+void writeLargeDatabase(const DatabaseLocation &location, const LargeDatabaseOptions &options)
 {
-    createDatabaseFile(fileName);
+    createDatabase(location);
     const QString connection = QStringLiteral("largedb-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(fileName);
+        QSqlDatabase database = QSqlDatabase::addDatabase(
+            location.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), connection);
+        if (location.isServer())
+            configureServerConnection(database, location.target);
+        else
+            database.setDatabaseName(location.target);
         if (!database.open())
             throw DatabaseError(database.lastError().text());
-        // A file being generated needs no journal: a failed run is written again.
-        runStatement(database, QStringLiteral("PRAGMA journal_mode=OFF"));
-        runStatement(database, QStringLiteral("PRAGMA synchronous=OFF"));
+        if (!location.isServer()) {
+            // A file being generated needs no journal: a failed run is written again.
+            runStatement(database, QStringLiteral("PRAGMA journal_mode=OFF"));
+            runStatement(database, QStringLiteral("PRAGMA synchronous=OFF"));
+        }
         database.transaction();
         {
             Generator generator(database, options);
@@ -557,7 +563,7 @@ void writeLargeDatabase(const QString &fileName, const LargeDatabaseOptions &opt
         }
         if (!database.commit())
             throw DatabaseError(database.lastError().text());
-        runStatement(database, QStringLiteral("ANALYZE"));
+        runUnprepared(database, QStringLiteral("ANALYZE"));
         database.close();
     }
     QSqlDatabase::removeDatabase(connection);
@@ -570,7 +576,7 @@ QString ensureLargeDatabase(const QString &fileName, const LargeDatabaseOptions 
     // Written under a name of its own and then renamed, so that two benchmark runs
     // starting together never read a half-written file; the loser drops its copy.
     const QString part = fileName + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    writeLargeDatabase(part, options);
+    writeLargeDatabase(DatabaseLocation::sqliteFile(part), options);
     if (!QFile::rename(part, fileName))
         QFile::remove(part);
     return fileName;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DatabaseLocation.h"
+
 #include <QString>
 
 // A database of realistic size and shape for measuring lists, queries, statistics and
@@ -18,9 +20,10 @@ struct LargeDatabaseOptions {
     int storages = 6;
 };
 
-// Writes a new database file at `fileName` (refusing an existing file, as article-newdb
-// does) and fills it. Throws DatabaseError when a statement fails.
-void writeLargeDatabase(const QString &fileName, const LargeDatabaseOptions &options);
+// Writes a new database at `location` — a new file, or an empty server database —
+// (refusing an existing one, as article-newdb does) and fills it. Throws DatabaseError
+// when a statement fails.
+void writeLargeDatabase(const DatabaseLocation &location, const LargeDatabaseOptions &options);
 
 // The benchmarks' database: writes it at `fileName` unless a file is already there, so
 // that repeated benchmark runs share one generated file. Returns `fileName`.

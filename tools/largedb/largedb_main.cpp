@@ -1,5 +1,6 @@
-// article-largedb PATH [--days N] [--lines-per-day N] [--seed N]: writes a large database
-// of generated documents for measuring, by default ten years and about a million lines.
+// article-largedb PATH|CONNECTION [--days N] [--lines-per-day N] [--seed N]: writes a large
+// database of generated documents for measuring, by default ten years and about a million
+// lines, into a new file or an empty server database (a postgresql:// URI or key=value text).
 #include "largedb/LargeDatabase.h"
 #include "store/DatabaseError.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("the database file to write"));
+    parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("the database file, or the empty server database, to write"));
     const QCommandLineOption days(QStringLiteral("days"), QStringLiteral("days of documents"), QStringLiteral("N"));
     const QCommandLineOption lines(QStringLiteral("lines-per-day"), QStringLiteral("document lines a day"), QStringLiteral("N"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("N"));
@@ -33,7 +34,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     try {
-        writeLargeDatabase(parser.positionalArguments().constFirst(), options);
+        writeLargeDatabase(DatabaseLocation::fromSetting(parser.positionalArguments().constFirst()), options);
     } catch (const DatabaseError &error) {
         QTextStream(stderr) << error.text() << '\n';
         return 1;
