@@ -1,44 +1,106 @@
 // 99-line saves of a loan (IssueDocument::save), a purchase-in (PurchaseIn::save) and a
 // transfer (Transfer::save) against the same statements run bare (prepared once, bound
-// and run per line) in one transaction, on a new database file.
+// and run per line) in one transaction, on a new database file ("/File") and, when
+// ARTICLE_BENCH_DATABASE names a server's administrator connection (libpq text), on a
+// new database made there for each benchmark and dropped after it ("/Server").
 #include "SilentDialogs.h"
 #include "documents/IssueDocument.h"
 #include "documents/PurchaseIn.h"
 #include "documents/Transfer.h"
 #include "store/AppContext.h"
+#include "store/DatabaseLocation.h"
 #include "store/NewDatabase.h"
+#include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 #include "ui/Dialogs.h"
 #include "ui/LineGridModel.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <benchmark/benchmark.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace {
 
 constexpr int kLines = 99;
 
+enum class Engine { File, Server };
+
+QString serverAdmin()
+{
+    return qEnvironmentVariable("ARTICLE_BENCH_DATABASE");
+}
+
+// Runs `statement` over a connection of its own to the server's administrator database.
+void runOnServerAdmin(const QString &statement)
+{
+    const QString name = QStringLiteral("article-bench-admin");
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        configureServerConnection(admin, serverAdmin());
+        if (!admin.open())
+            throw std::runtime_error("cannot reach the benchmark server: " + admin.lastError().text().toStdString());
+        runUnprepared(admin, statement);
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A new, empty database on the server, dropped when it goes.
+struct ServerDatabase {
+    QString name;
+
+    ServerDatabase()
+    {
+        static int number = 0;
+        name = QStringLiteral("article_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++number);
+        runOnServerAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+    }
+    ~ServerDatabase()
+    {
+        try {
+            runOnServerAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        } catch (const std::exception &error) {
+            qWarning("cannot drop the benchmark database %s: %s", qPrintable(name), error.what());
+        }
+    }
+    ServerDatabase(const ServerDatabase &) = delete;
+    ServerDatabase &operator=(const ServerDatabase &) = delete;
+
+    DatabaseLocation location() const
+    {
+        return DatabaseLocation::fromSetting(serverAdmin() + QStringLiteral(" dbname=") + name);
+    }
+};
+
 // The save shows nothing; it only needs the seam to exist.
-// A database with 99 items, each with plenty in storage 1.
+// A new database with 99 items, each with plenty in storage 1.
 struct SaveSetup {
     int argc = 0;
     QCoreApplication app{argc, nullptr};
     QTemporaryDir folder;
+    std::optional<ServerDatabase> server; // dropped after dm (below) has closed its connection
     AppContext context;
     TfrmDM dm{context};
     SilentDialogs dialogs;
     AppServices services{context, dm, dialogs};
 
-    SaveSetup()
+    explicit SaveSetup(Engine engine)
     {
         context.LoginDate = QStringLiteral("2026-03-15");
         context.CurUserName = QStringLiteral("系统管理员");
-        const QString path = folder.filePath(QStringLiteral("db.edb"));
-        createDatabaseFile(path);
-        dm.open(path);
+        DatabaseLocation location = DatabaseLocation::sqliteFile(folder.filePath(QStringLiteral("db.edb")));
+        if (engine == Engine::Server)
+            location = server.emplace().location();
+        createDatabase(location);
+        dm.open(location);
         Transaction transaction(dm.database());
         for (int item = 1; item <= kLines; ++item) {
             dm.myESQL(QStringLiteral("insert into UArticle (theNum, AName, APrice) values (?, ?, 2.5)"),
@@ -48,6 +110,21 @@ struct SaveSetup {
         transaction.commit();
     }
 };
+
+// The bare statements: each prepared once, then bound and run with its values.
+QSqlQuery prepareOnce(const QSqlDatabase &db, const char *statement)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QString::fromLatin1(statement)))
+        throw std::runtime_error(query.lastError().text().toStdString());
+    return query;
+}
+
+void run(QSqlQuery &query, const QVariantList &values)
+{
+    execPrepared(query, query.lastQuery(), values);
+}
 
 IssueDocument::Header loanHeader()
 {
@@ -60,9 +137,9 @@ IssueDocument::Header loanHeader()
     return header;
 }
 
-void BM_LoanSave99Lines(benchmark::State &state)
+void BM_LoanSave99Lines(benchmark::State &state, Engine engine)
 {
-    SaveSetup setup;
+    SaveSetup setup(engine);
     const IssueDocument::Kind kind = IssueDocument::loan();
     LineGridModel lines(QStringList(10), kind.columns.count);
     for (int line = 1; line <= kLines; ++line) {
@@ -76,34 +153,24 @@ void BM_LoanSave99Lines(benchmark::State &state)
     for (auto _ : state)
         IssueDocument::save(setup.services, kind, header, lines);
 }
-BENCHMARK(BM_LoanSave99Lines)->Unit(benchmark::kMillisecond);
-
 // The statements of the same save, each prepared once and run with its values.
-void BM_LoanSave99LinesBare(benchmark::State &state)
+void BM_LoanSave99LinesBare(benchmark::State &state, Engine engine)
 {
-    SaveSetup setup;
+    SaveSetup setup(engine);
     QSqlDatabase db = setup.dm.database();
-    const auto prepare = [&db](const char *statement) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.prepare(QString::fromLatin1(statement));
-        return query;
-    };
-    QSqlQuery count = prepare("select ID from UOut_JC Where theDate=?");
-    QSqlQuery header = prepare("insert into UOut_JC(theNum,theLYPro,thePZPro,myDate,theUser,Remark,theBGPro,DName,"
-                               "theDate,theDel,SName) Values(?,?,?,?,?,?,?,?,?,0,?)");
-    QSqlQuery wareRows = prepare("select ID from UWare where AID=? AND SID=?");
-    QSqlQuery ware = prepare("update UWare Set WCount=round(WCount+?, 4) Where AID=? AND SID=?");
-    QSqlQuery line = prepare("insert into UOut_JC_Bill(theNum,AID,SID,theCount,Remark,myID,thePrice,theDel,GHCount,"
-                             "theGH) Values(?,?,?,?,?,?,?,0,0,?)");
-    QSqlQuery balance = prepare("select WCount from UWare Where sid=? and aid=?");
-    QSqlQuery ledger = prepare("INSERT INTO UWList(theType, theNum, SID, AID, theIn, theOut, theDate, UName, KCCount) "
-                               "VALUES(?,?,?,?,?,?,?,?,?)");
-    const auto run = [](QSqlQuery &query, const QVariantList &values) {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values[i]);
-        query.exec();
-    };
+    QSqlQuery count = prepareOnce(db, "select ID from UOut_JC Where theDate=?");
+    QSqlQuery header = prepareOnce(
+        db, "insert into UOut_JC(theNum,theLYPro,thePZPro,myDate,theUser,Remark,theBGPro,DName,"
+            "theDate,theDel,SName) Values(?,?,?,?,?,?,?,?,?,0,?)");
+    QSqlQuery wareRows = prepareOnce(db, "select ID from UWare where AID=? AND SID=?");
+    QSqlQuery ware = prepareOnce(db, "update UWare Set WCount=round(WCount+?, 4) Where AID=? AND SID=?");
+    QSqlQuery line = prepareOnce(
+        db, "insert into UOut_JC_Bill(theNum,AID,SID,theCount,Remark,myID,thePrice,theDel,GHCount,"
+            "theGH) Values(?,?,?,?,?,?,?,0,0,?)");
+    QSqlQuery balance = prepareOnce(db, "select WCount from UWare Where sid=? and aid=?");
+    QSqlQuery ledger = prepareOnce(
+        db, "INSERT INTO UWList(theType, theNum, SID, AID, theIn, theOut, theDate, UName, KCCount) "
+            "VALUES(?,?,?,?,?,?,?,?,?)");
     const QString date = QStringLiteral("2026-03-15");
     const QString person = QStringLiteral("张三");
     for (auto _ : state) {
@@ -129,11 +196,9 @@ void BM_LoanSave99LinesBare(benchmark::State &state)
         transaction.commit();
     }
 }
-BENCHMARK(BM_LoanSave99LinesBare)->Unit(benchmark::kMillisecond);
-
-void BM_PurchaseSave99Lines(benchmark::State &state)
+void BM_PurchaseSave99Lines(benchmark::State &state, Engine engine)
 {
-    SaveSetup setup;
+    SaveSetup setup(engine);
     LineGridModel lines(QStringList(9), PurchaseIn::kColumnCount);
     for (int line = 1; line <= kLines; ++line) {
         lines.setCell(line, PurchaseIn::Code, QStringLiteral("A%1").arg(line));
@@ -150,34 +215,24 @@ void BM_PurchaseSave99Lines(benchmark::State &state)
     for (auto _ : state)
         PurchaseIn::save(setup.services, header, lines);
 }
-BENCHMARK(BM_PurchaseSave99Lines)->Unit(benchmark::kMillisecond);
-
-void BM_PurchaseSave99LinesBare(benchmark::State &state)
+void BM_PurchaseSave99LinesBare(benchmark::State &state, Engine engine)
 {
-    SaveSetup setup;
+    SaveSetup setup(engine);
     QSqlDatabase db = setup.dm.database();
-    const auto prepare = [&db](const char *statement) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.prepare(QString::fromLatin1(statement));
-        return query;
-    };
-    QSqlQuery count = prepare("select ID from UIn_CG Where theDate=?");
-    QSqlQuery header = prepare("insert into UIn_CG(theNum,theUser,myDate,theCGPro,theBGPro,MID,SID,Remark,theDate,"
-                               "theDel,SName) Values(?,?,?,?,?,?,?,?,?,0,?)");
-    QSqlQuery wareRows = prepare("select ID from UWare where AID=? AND SID=?");
-    QSqlQuery ware = prepare("update UWare Set WCount=round(WCount+?, 4) Where AID=? AND SID=?");
-    QSqlQuery line = prepare("insert into UIn_CG_Bill(theNum,AID,APrice,theCount,SID,Remark,myID,theDel) "
-                             "Values(?,?,?,?,?,?,?,0)");
-    QSqlQuery price = prepare("Update UArticle Set APrice=? Where ID=?");
-    QSqlQuery balance = prepare("select WCount from UWare Where sid=? and aid=?");
-    QSqlQuery ledger = prepare("INSERT INTO UWList(theType, theNum, SID, AID, theIn, theOut, theDate, UName, KCCount) "
-                               "VALUES(?,?,?,?,?,?,?,?,?)");
-    const auto run = [](QSqlQuery &query, const QVariantList &values) {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values[i]);
-        query.exec();
-    };
+    QSqlQuery count = prepareOnce(db, "select ID from UIn_CG Where theDate=?");
+    QSqlQuery header = prepareOnce(
+        db, "insert into UIn_CG(theNum,theUser,myDate,theCGPro,theBGPro,MID,SID,Remark,theDate,"
+            "theDel,SName) Values(?,?,?,?,?,?,?,?,?,0,?)");
+    QSqlQuery wareRows = prepareOnce(db, "select ID from UWare where AID=? AND SID=?");
+    QSqlQuery ware = prepareOnce(db, "update UWare Set WCount=round(WCount+?, 4) Where AID=? AND SID=?");
+    QSqlQuery line = prepareOnce(
+        db, "insert into UIn_CG_Bill(theNum,AID,APrice,theCount,SID,Remark,myID,theDel) "
+            "Values(?,?,?,?,?,?,?,0)");
+    QSqlQuery price = prepareOnce(db, "Update UArticle Set APrice=? Where ID=?");
+    QSqlQuery balance = prepareOnce(db, "select WCount from UWare Where sid=? and aid=?");
+    QSqlQuery ledger = prepareOnce(
+        db, "INSERT INTO UWList(theType, theNum, SID, AID, theIn, theOut, theDate, UName, KCCount) "
+            "VALUES(?,?,?,?,?,?,?,?,?)");
     const QString date = QStringLiteral("2026-03-15");
     const QString person = QStringLiteral("张三");
     for (auto _ : state) {
@@ -204,8 +259,6 @@ void BM_PurchaseSave99LinesBare(benchmark::State &state)
         transaction.commit();
     }
 }
-BENCHMARK(BM_PurchaseSave99LinesBare)->Unit(benchmark::kMillisecond);
-
 // A 99-line transfer from storage 1 to storage 2: two balances and two ledger rows per
 // line, through Transfer::save against the same statements run bare.
 Transfer::Header transferHeader()
@@ -214,9 +267,9 @@ Transfer::Header transferHeader()
             QStringLiteral("张三"), QStringLiteral("2026-03-15"), QString()};
 }
 
-void BM_TransferSave99Lines(benchmark::State &state)
+void BM_TransferSave99Lines(benchmark::State &state, Engine engine)
 {
-    SaveSetup setup;
+    SaveSetup setup(engine);
     setup.dm.myESQL(QStringLiteral("insert into SStorage (SName) values ('备品仓库')"));
     LineGridModel lines(QStringList(9), Transfer::kColumnCount);
     for (int line = 1; line <= kLines; ++line) {
@@ -229,35 +282,25 @@ void BM_TransferSave99Lines(benchmark::State &state)
     for (auto _ : state)
         Transfer::save(setup.services, header, lines);
 }
-BENCHMARK(BM_TransferSave99Lines)->Unit(benchmark::kMillisecond);
-
-void BM_TransferSave99LinesBare(benchmark::State &state)
+void BM_TransferSave99LinesBare(benchmark::State &state, Engine engine)
 {
-    SaveSetup setup;
+    SaveSetup setup(engine);
     setup.dm.myESQL(QStringLiteral("insert into SStorage (SName) values ('备品仓库')"));
     QSqlDatabase db = setup.dm.database();
-    const auto prepare = [&db](const char *statement) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.prepare(QString::fromLatin1(statement));
-        return query;
-    };
-    QSqlQuery count = prepare("select ID from UDB Where theDate=?");
-    QSqlQuery header = prepare("insert into UDB(theNum,theUser,myDate,theBGPro,DBName,RKName,Remark,theDate,theDel) "
-                               "Values(?,?,?,?,?,?,?,?,0)");
-    QSqlQuery wareRows = prepare("select ID from UWare where AID=? AND SID=?");
-    QSqlQuery ware = prepare("update UWare Set WCount=round(WCount+?, 4) Where AID=? AND SID=?");
-    QSqlQuery newWare = prepare("insert into UWare(AID,WCount,SID) Values(?,?,?)");
-    QSqlQuery balance = prepare("select WCount from UWare Where sid=? and aid=?");
-    QSqlQuery ledger = prepare("INSERT INTO UWList(theType, theNum, SID, AID, theIn, theOut, theDate, UName, KCCount) "
-                               "VALUES(?,?,?,?,?,?,?,?,?)");
-    QSqlQuery line = prepare("insert into UDB_Bill(theNum,AID,theCount,thePrice,Remark,myID,DBID,RKID,theDel) "
-                             "Values(?,?,?,?,?,?,?,?,0)");
-    const auto run = [](QSqlQuery &query, const QVariantList &values) {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values[i]);
-        query.exec();
-    };
+    QSqlQuery count = prepareOnce(db, "select ID from UDB Where theDate=?");
+    QSqlQuery header = prepareOnce(
+        db, "insert into UDB(theNum,theUser,myDate,theBGPro,DBName,RKName,Remark,theDate,theDel) "
+            "Values(?,?,?,?,?,?,?,?,0)");
+    QSqlQuery wareRows = prepareOnce(db, "select ID from UWare where AID=? AND SID=?");
+    QSqlQuery ware = prepareOnce(db, "update UWare Set WCount=round(WCount+?, 4) Where AID=? AND SID=?");
+    QSqlQuery newWare = prepareOnce(db, "insert into UWare(AID,WCount,SID) Values(?,?,?)");
+    QSqlQuery balance = prepareOnce(db, "select WCount from UWare Where sid=? and aid=?");
+    QSqlQuery ledger = prepareOnce(
+        db, "INSERT INTO UWList(theType, theNum, SID, AID, theIn, theOut, theDate, UName, KCCount) "
+            "VALUES(?,?,?,?,?,?,?,?,?)");
+    QSqlQuery line = prepareOnce(
+        db, "insert into UDB_Bill(theNum,AID,theCount,thePrice,Remark,myID,DBID,RKID,theDel) "
+            "Values(?,?,?,?,?,?,?,?,0)");
     const QString date = QStringLiteral("2026-03-15");
     const QString person = QStringLiteral("张三");
     // One booking: the balance row looked up, changed or created, and the ledger row.
@@ -291,6 +334,27 @@ void BM_TransferSave99LinesBare(benchmark::State &state)
         transaction.commit();
     }
 }
-BENCHMARK(BM_TransferSave99LinesBare)->Unit(benchmark::kMillisecond);
+// Each save on a new file and, when a server is named, on a new server database.
+[[maybe_unused]] const bool registered = [] {
+    const std::pair<const char *, void (*)(benchmark::State &, Engine)> saves[] = {
+        {"BM_LoanSave99Lines", BM_LoanSave99Lines},
+        {"BM_LoanSave99LinesBare", BM_LoanSave99LinesBare},
+        {"BM_PurchaseSave99Lines", BM_PurchaseSave99Lines},
+        {"BM_PurchaseSave99LinesBare", BM_PurchaseSave99LinesBare},
+        {"BM_TransferSave99Lines", BM_TransferSave99Lines},
+        {"BM_TransferSave99LinesBare", BM_TransferSave99LinesBare},
+    };
+    const bool server = !serverAdmin().isEmpty();
+    for (const auto &[name, save] : saves) {
+        benchmark::RegisterBenchmark((std::string(name) + "/File").c_str(),
+                                     [save](benchmark::State &state) { save(state, Engine::File); })
+            ->Unit(benchmark::kMillisecond);
+        if (server)
+            benchmark::RegisterBenchmark((std::string(name) + "/Server").c_str(),
+                                         [save](benchmark::State &state) { save(state, Engine::Server); })
+                ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 } // namespace

@@ -1,6 +1,7 @@
 // The item windows at scale: the picture list of 10 000 items, and 1 000 barcode
 // labels drawn into a PDF file.
 #include "labels/ItemLabels.h"
+#include "pictures/FolderStorage.h"
 #include "pictures/ItemFiles.h"
 #include "pictures/PictureListModel.h"
 #include "pictures/TfrmPic_List.h"
@@ -82,7 +83,8 @@ void BM_PictureListOf10000Items(benchmark::State &state)
     ItemDatabase db(10000, true);
     int held = 0;
     for (auto _ : state) {
-        TfrmPic_List list(db.services, {});
+        FolderStorage storage(db.context.ImageDir, db.folder.filePath(QStringLiteral("Files")));
+        TfrmPic_List list(db.services, storage, {});
         list.show();
         benchmark::DoNotOptimize(list.view()->grab());
         held = list.model()->thumbnailsHeld();
