@@ -16,9 +16,6 @@ QString quotedValue(QString value)
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
-// How PostgreSQL's client tools reach the server of `location`: its connection text for
-// --dbname, and their environment. A password moves from the text into PGPASSWORD, so
-// that it never shows in the list of processes.
 // The environment of every run of the tools.
 QProcessEnvironment toolEnvironment()
 {
@@ -30,6 +27,9 @@ QProcessEnvironment toolEnvironment()
     return environment;
 }
 
+// How PostgreSQL's client tools reach the server of `location`: its connection text for
+// --dbname, and their environment. A password moves from the text into PGPASSWORD, so
+// that it never shows in the list of processes.
 struct ServerTools {
     QString connection;
     QProcessEnvironment environment = toolEnvironment();
