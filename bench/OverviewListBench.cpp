@@ -1,5 +1,6 @@
 // The overview lists and the start-up alerts on the large measuring database (ten years,
-// about a million document lines), with no filter and every storage granted: the first
+// about a million document lines; a file, or the server database that
+// ARTICLE_BENCH_LARGE_DATABASE names), with no filter and every storage granted: the first
 // screen of a list, its totals, a title-click sort by the database, the alert decision.
 #include "app/StartupAlerts.h"
 #include "largedb/LargeDatabase.h"
@@ -22,7 +23,7 @@ struct LargeLists {
         static int argc = 0;
         if (!QCoreApplication::instance())
             app = std::make_unique<QCoreApplication>(argc, nullptr);
-        dm.open(benchmarkDatabase());
+        dm.open(benchmarkLocation());
         QSqlQuery storages = dm.select(QStringLiteral("select SName from SStorage"));
         while (storages.next())
             context.UserStorages << storages.value(0).toString();

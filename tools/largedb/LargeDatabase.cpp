@@ -587,3 +587,11 @@ QString benchmarkDatabase()
     const LargeDatabaseOptions options;
     return ensureLargeDatabase(QDir::temp().filePath(QStringLiteral("article-large-%1.edb").arg(options.seed)), options);
 }
+
+DatabaseLocation benchmarkLocation()
+{
+    const QString server = qEnvironmentVariable("ARTICLE_BENCH_LARGE_DATABASE");
+    if (!server.isEmpty())
+        return DatabaseLocation::fromSetting(server);
+    return DatabaseLocation::sqliteFile(benchmarkDatabase());
+}

@@ -33,3 +33,8 @@ QString ensureLargeDatabase(const QString &fileName,
 // The database the benchmarks share: the default options, kept in the temporary folder
 // as article-large-<seed>.edb and written at the first call (a few minutes).
 QString benchmarkDatabase();
+
+// The large database the list benchmarks read: the server database that
+// ARTICLE_BENCH_LARGE_DATABASE names (filled by article-largedb beforehand), or else the
+// shared file of benchmarkDatabase().
+DatabaseLocation benchmarkLocation();
