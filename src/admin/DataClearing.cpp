@@ -25,7 +25,7 @@ const std::vector<ClearingGroup> &clearingGroups()
 
 void clearGroup(TfrmDM &dm, const ClearingGroup &group)
 {
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     // The table names come from the fixed list above, never from the user.
     for (const QString &table : group.tables)
         dm.myESQL(QStringLiteral("DELETE FROM ") + table);

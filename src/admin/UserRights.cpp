@@ -42,7 +42,7 @@ ActionRights actionRights(TfrmDM &dm, int userId)
 
 void saveMenuRights(TfrmDM &dm, int userId, const QStringList &codes, const ActionRights &rights)
 {
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     dm.myESQL(QStringLiteral("Delete from SLevel where UID=?"), {userId});
     for (const QString &code : codes)
         dm.myESQL(QStringLiteral("insert into SLevel(UID,MNum) Values(?,?)"), {userId, code});
@@ -66,7 +66,7 @@ std::vector<CheckItem> storageAccessItems(TfrmDM &dm, int userId)
 
 void saveStorageAccess(TfrmDM &dm, int userId, const QStringList &names)
 {
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     dm.myESQL(QStringLiteral("DELETE FROM SLW WHERE (UID = ?)"), {userId});
     for (const QString &name : names)
         dm.myESQL(QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"), {userId, name});
@@ -87,7 +87,7 @@ PasswordCheck checkPasswordChange(const QString &currentPassword, const QString 
 
 bool storePassword(TfrmDM &dm, int userId, const QString &newPassword)
 {
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     QSqlQuery update = dm.select(QStringLiteral("Update SUser set UPass=? Where ID=?"), {newPassword, userId});
     if (update.numRowsAffected() != 1)
         return false; // rolled back

@@ -233,7 +233,7 @@ std::optional<DocumentRefusal> check(AppServices &services, const Kind &kind, co
 QString save(AppServices &services, const Kind &kind, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     const QString num = dm.NewNum(kind.table);
     dm.myESQL(kind.headerStatement,
               kind.headerValues(header, num, services.context.CurUserName, services.context.LoginDate));

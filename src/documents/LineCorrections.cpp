@@ -123,7 +123,7 @@ std::optional<QString> changeCount(AppServices &services, const QString &table, 
         return QStringLiteral("数量 必须是有效的数字！");
     const double count = roundMoney(*parsed);
 
-    Transaction transaction(services.dm.database());
+    Transaction transaction(services.dm);
     if (table == kBalanceTable) {
         changeBalance(services.dm, rowId, count);
     } else if (std::optional<QString> refusal = changeLineCount(services, *countRule(table), rowId, count)) {

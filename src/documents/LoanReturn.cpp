@@ -146,7 +146,7 @@ std::optional<CheckFailure> check(AppServices &services, const Header &header, c
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     const QList<int> filled = itemLines(lines);
     if (const int line = lineReturningTooMuch(dm, lines, filled))
         throw InputError(returnsTooMuch(lines, line));

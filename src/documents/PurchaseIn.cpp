@@ -107,7 +107,7 @@ QString save(AppServices &services, const Header &header, LineGridModel &lines)
     TfrmDM &dm = services.dm;
     QHash<int, QString> newItemIds; // line → ID of an item the save created or resolved
 
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     const QString num = dm.NewNum(QStringLiteral("UIn_CG"));
     dm.myESQL(QStringLiteral("insert into UIn_CG(theNum,theUser,myDate,theCGPro,theBGPro,MID,SID,Remark,"
                              "theDate,theDel,SName) Values(?,?,?,?,?,?,?,?,?,0,?)"),

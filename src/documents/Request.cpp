@@ -29,7 +29,7 @@ std::optional<CheckFailure> check(const Header &header, const LineGridModel &lin
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     const QString num = dm.NewNum(QStringLiteral("USQ"));
     dm.myESQL(QStringLiteral("insert into USQ(theNum,theUser,myDate,theSQPro,theBGPro,Remark,theDate,DName,theDel) "
                              "Values(?,?,?,?,?,?,?,?,0)"),

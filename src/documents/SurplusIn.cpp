@@ -30,7 +30,7 @@ std::optional<CheckFailure> check(const Header &header, const LineGridModel &lin
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     const QString num = dm.NewNum(QStringLiteral("UIn_BY"));
     dm.myESQL(QStringLiteral("insert into UIn_BY(theNum,thePZPro,theBGPro,myDate,theUser,Remark,theDate,theDel,SName) "
                              "Values(?,?,?,?,?,?,?,0,?)"),

@@ -68,7 +68,7 @@ std::optional<CheckFailure> check(AppServices &services, const Header &header, c
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     const QString num = dm.NewNum(QStringLiteral("UDB"));
     dm.myESQL(QStringLiteral("insert into UDB(theNum,theUser,myDate,theBGPro,DBName,RKName,Remark,theDate,theDel) "
                              "Values(?,?,?,?,?,?,?,?,0)"),

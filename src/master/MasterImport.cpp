@@ -128,7 +128,7 @@ ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportO
     if (const QString bad = badNumber(sheet); !bad.isEmpty())
         return {0, bad};
 
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     ItemCodes codes(dm, options.loginDate);
     QSet<QString> categories = columnValues(dm, QStringLiteral("select theName from UAType"));
     QSet<QString> places = columnValues(dm, QStringLiteral("select PName from SPlace"));
@@ -186,7 +186,7 @@ ImportOutcome importPersons(TfrmDM &dm, const SheetTable &sheet, const ImportPro
         !missing.isEmpty())
         return {0, missing};
 
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     QSet<QString> numbers = columnValues(dm, QStringLiteral("select theNum from SPerson"));
     QSet<QString> departments = columnValues(dm, QStringLiteral("select DName from SDepartment"));
     int added = 0;
@@ -224,7 +224,7 @@ ImportOutcome importSuppliers(TfrmDM &dm, const SheetTable &sheet, const ImportP
     if (const QString missing = missingTitles(sheet, {name, phone, contact, address, kRemark}); !missing.isEmpty())
         return {0, missing};
 
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     QSet<QString> suppliers = columnValues(dm, QStringLiteral("select MName from UMerchant"));
     int added = 0;
     const int total = sheet.rowCount();

@@ -89,7 +89,7 @@ std::optional<DocumentRefusal> check(const LineGridModel &lines)
 void save(AppServices &services, const QString &name, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     dm.myESQL(QStringLiteral("DELETE FROM UAPList WHERE (theName = ?)"), {name});
     int saved = 0;
     for (int line = 1; line <= LineGridModel::kLines; ++line) {

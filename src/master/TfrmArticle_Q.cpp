@@ -174,7 +174,7 @@ void TfrmArticle_Q::deleteItem()
     }
     if (!confirmDeletion(m_services.dialogs, this))
         return;
-    Transaction transaction(m_services.dm.database());
+    Transaction transaction(m_services.dm);
     deleteArticleRows(m_services.dm, currentId());
     transaction.commit();
     BitBtn1Click();

@@ -10,7 +10,7 @@ void addAccessory(TfrmDM &dm, int articleId, const QString &name, const QString 
     const std::optional<qlonglong> pieces = parseWholeNumber(count);
     if (!pieces)
         throw InputError(QStringLiteral("数量 不是有效的数字！"));
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     dm.myESQL(QStringLiteral("UPDATE UArticle SET FJCount = FJCount + ? WHERE (ID = ?)"), {*pieces, articleId});
     dm.myESQL(QStringLiteral("INSERT INTO UAccessory (AID, theName, theCount, Remark) VALUES (?, ?, ?, ?)"),
               {articleId, name, *pieces, remark});
@@ -19,7 +19,7 @@ void addAccessory(TfrmDM &dm, int articleId, const QString &name, const QString 
 
 void deleteAccessory(TfrmDM &dm, int accessoryId)
 {
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     QSqlQuery row = dm.select(QStringLiteral("SELECT AID, theCount FROM UAccessory WHERE (ID = ?)"), {accessoryId});
     if (!row.next())
         return;

@@ -88,7 +88,7 @@ QString uploadAttachedFile(TfrmDM &dm, ItemStorage &storage, int articleId, cons
     const QString storedName = QString::number(articleId) + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
     const double megabytes = std::round(double(info.size()) / 1024 / 1024 * 100) / 100;
 
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     if (dm.myRetCount(QStringLiteral("SELECT AID FROM UAFiles WHERE (AID = ?)"), {articleId}) > 0)
         dm.myESQL(QStringLiteral("UPDATE UAFiles SET FType = ?, FSize = ? WHERE (AID = ?)"),
                   {extension, megabytes, articleId});

@@ -114,7 +114,7 @@ std::optional<QString> lineDeleteRefusal(AppServices &services, const QueryKind 
 std::optional<QString> deleteLine(AppServices &services, const QueryKind &kind, int lineId)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     const std::optional<QSqlRecord> line = liveLine(dm, kind, lineId);
     if (!line)
         return std::nullopt;
@@ -132,7 +132,7 @@ std::optional<QString> deleteLine(AppServices &services, const QueryKind &kind, 
 std::optional<QString> deleteDocument(AppServices &services, const QueryKind &kind, const QString &number)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     if (liveLineCount(dm, kind, number) > 0)
         return kind.deleteRefusal;
     dm.myESQL(QStringLiteral("UPDATE %1 SET theDel = 1 WHERE theNum = ? AND theDel = 0").arg(kind.header), {number});

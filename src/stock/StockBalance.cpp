@@ -9,7 +9,7 @@ namespace StockBalance {
 QList<qlonglong> deleteEmptyRows(TfrmDM &dm, const QList<qlonglong> &ids)
 {
     QList<qlonglong> kept;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     for (const qlonglong id : ids) {
         const QSqlQuery deleted = runStatement(
             dm.database(), QStringLiteral("Delete From UWare Where (ID = ?) AND (WCount = 0)"), {id});

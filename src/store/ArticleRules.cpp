@@ -117,7 +117,7 @@ void deleteArticleRows(TfrmDM &dm, int id)
 BatchDeleteResult deleteArticles(TfrmDM &dm, const QList<ListedArticle> &articles)
 {
     BatchDeleteResult result;
-    Transaction transaction(dm.database());
+    Transaction transaction(dm);
     for (const ListedArticle &article : articles) {
         const QString refusal = articleDeleteRefusal(dm, article.id, article.name);
         if (!refusal.isEmpty()) {

@@ -33,6 +33,9 @@ public:
     const DatabaseLocation &location() const { return m_location; }
     // The engine of the open connection, read from its driver.
     SqlEngine engine() const;
+    // Opens the server connection again when it broke (a server restart, a network cut).
+    // Statements and transactions of the data module call it before they start.
+    void reconnectIfLost();
 
     // The start-up check of the data file: true when its user tables include RUser and
     // SUnit. Another program's database, or an empty one, fails it.
@@ -89,8 +92,6 @@ private:
                                         int keyColumn, int shownColumn);
 
     void openFile(const QString &fileName);
-    // Opens the server connection again when it broke (a server restart, a network cut).
-    void reconnectIfLost();
     void openServer(const QString &connectionText);
 
     const AppContext &m_context;

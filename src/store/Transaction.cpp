@@ -1,6 +1,7 @@
 #include "store/Transaction.h"
 
 #include "store/DatabaseError.h"
+#include "store/TfrmDM.h"
 
 #include <QSqlError>
 
@@ -9,6 +10,10 @@ Transaction::Transaction(QSqlDatabase database) : m_database(std::move(database)
     if (!m_database.transaction())
         throw EngineError(m_database.lastError(), QStringLiteral("BEGIN"));
     m_open = true;
+}
+
+Transaction::Transaction(TfrmDM &dm) : Transaction((dm.reconnectIfLost(), dm.database()))
+{
 }
 
 Transaction::~Transaction()

@@ -294,7 +294,7 @@ void MaintenanceWindow::ButDelClick()
     }
     if (!confirmDeletion(m_services.dialogs, this))
         return;
-    Transaction transaction(m_services.dm.database());
+    Transaction transaction(m_services.dm);
     for (const QString &statement : m_member.deleteAlso)
         m_services.dm.myESQL(statement, {currentId()});
     m_services.dm.myESQL(QStringLiteral("delete from %1 where ID=?").arg(m_member.table), {currentId()});
@@ -369,7 +369,7 @@ void MaintenanceWindow::ButSaveClick()
         }
     }
 
-    Transaction transaction(m_services.dm.database());
+    Transaction transaction(m_services.dm);
     m_services.dm.myESQL(QStringLiteral("insert into %1 (%2) values (%3)")
                              .arg(m_member.table, columns.join(QLatin1Char(',')), placeholders(columns.size())),
                          values);
@@ -402,7 +402,7 @@ void MaintenanceWindow::ButSaveEditClick()
         values << value;
     }
     values << currentId();
-    Transaction transaction(m_services.dm.database());
+    Transaction transaction(m_services.dm);
     m_services.dm.myESQL(QStringLiteral("update %1 set %2 where ID=?").arg(m_member.table, assignments.join(QLatin1Char(','))),
                          values);
     if (m_member.afterUpdate)

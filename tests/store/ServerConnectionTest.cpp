@@ -75,7 +75,7 @@ TEST_F(ServerConnection, AServerThatGoesAwayDuringASaveKeepsNoneOfItAndTheNextAc
     db.runDdl("CREATE TRIGGER vanish BEFORE INSERT ON UWList FOR EACH ROW EXECUTE FUNCTION vanish()");
     const int item = db.dm.insertRow("insert into UArticle (theNum, AName) values ('A001', '纸')");
     try {
-        Transaction transaction(db.dm.database());
+        Transaction transaction(db.dm);
         db.dm.myESQL("insert into UIn_CG (theNum, myDate, theDel) values ('2603150001', '2026-03-15', 0)");
         db.dm.SaveWare(QString::number(item), "5", "1");
         db.dm.mySaveUWList("采购入库", "2603150001", "1", QString::number(item), "5", "0");
@@ -85,8 +85,14 @@ TEST_F(ServerConnection, AServerThatGoesAwayDuringASaveKeepsNoneOfItAndTheNextAc
         EXPECT_EQ(error.text(), "与数据库服务器的连接中断了，本次操作没有保存。请检查网络后重试。");
         EXPECT_FALSE(error.technical().isEmpty());
     }
-    // The next statement connects again and finds nothing of the save.
-    EXPECT_EQ(db.dm.myRetCount("select * from UIn_CG"), 0);
+    // The next save (a header alone: no ledger row) connects again and finds nothing of
+    // the one before.
+    {
+        Transaction again(db.dm);
+        db.dm.myESQL("insert into UIn_CG (theNum, myDate, theDel) values ('2603150002', '2026-03-15', 0)");
+        again.commit();
+    }
+    EXPECT_EQ(db.dm.myRetCount("select * from UIn_CG"), 1);
     EXPECT_EQ(db.dm.myRetCount("select * from UWare"), 0);
 }
 

@@ -92,6 +92,7 @@ QString TestDatabase::databasePath() const
 
 void TestDatabase::runDdl(const QString &statement)
 {
+    dm.reconnectIfLost();
     runUnprepared(dm.database(), statement);
 }
 
