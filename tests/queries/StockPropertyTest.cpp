@@ -5,6 +5,7 @@
 #include "support/StockDocuments.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -30,12 +31,26 @@ struct StockProperty : ::testing::Test {
     double quantity() { return (1 + pick(12)) * 0.5; }
     const QueryKind &anyKind() { return queryKinds()[pick(int(queryKinds().size()))]; }
 
-    // A random live line of the kind: (line ID, count), or ID 0 when there is none.
-    std::pair<int, double> liveLine(const QueryKind &kind, const QString &extra = {})
+    // One row of the statement's, chosen by the seeded generator so that every run (and
+    // both engines) makes the same choices; an empty list when it has no rows.
+    QVariantList randomRow(const QString &statement)
     {
-        QSqlQuery query = db.dm.select(QString("select ID, theCount from %1 where theDel=0 %2 order by random() limit 1")
-                                           .arg(kind.lines, extra));
-        return query.next() ? std::pair{query.value(0).toInt(), query.value(1).toDouble()} : std::pair{0, 0.0};
+        QList<QVariantList> rows;
+        QSqlQuery query = db.dm.select(statement);
+        while (query.next()) {
+            QVariantList row;
+            for (int column = 0; column < query.record().count(); ++column)
+                row << query.value(column);
+            rows << row;
+        }
+        return rows.isEmpty() ? QVariantList() : rows.at(pick(int(rows.size())));
+    }
+
+    // A random live line of the kind: (line ID, count), or ID 0 when there is none.
+    std::pair<int, double> liveLine(const QueryKind &kind)
+    {
+        const QVariantList row = randomRow(QString("select ID, theCount from %1 where theDel=0 order by ID").arg(kind.lines));
+        return row.isEmpty() ? std::pair{0, 0.0} : std::pair{row[0].toInt(), row[1].toDouble()};
     }
 
     void saveDocument(const QueryKind &kind)
@@ -53,14 +68,14 @@ struct StockProperty : ::testing::Test {
     void returnSomething()
     {
         const QString table = pick(2) ? "UOut_JC_Bill" : "UOut_LY_Bill";
-        QSqlQuery open = db.dm.select(QString("select ID, AID, SID, theCount-GHCount from %1 where theDel=0 "
-                                              "and theCount>GHCount order by random() limit 1").arg(table));
-        if (!open.next())
+        const QVariantList open = randomRow(QString("select ID, AID, SID, theCount-GHCount from %1 where theDel=0 "
+                                                    "and theCount>GHCount order by ID").arg(table));
+        if (open.isEmpty())
             return;
-        const double outstanding = open.value(3).toDouble();
+        const double outstanding = open[3].toDouble();
         const double count = std::min(outstanding, quantity());
-        saveTestDocument(db, "UIn_GH", {{.item = open.value(1).toInt(), .storage = open.value(2).toInt(),
-                                         .count = count, .issueLine = open.value(0).toInt(), .issueTable = table}});
+        saveTestDocument(db, "UIn_GH", {{.item = open[1].toInt(), .storage = open[2].toInt(),
+                                         .count = count, .issueLine = open[0].toInt(), .issueTable = table}});
     }
 
     void operate()
@@ -76,10 +91,10 @@ struct StockProperty : ::testing::Test {
                 deleteLine(db.services, kind, line);
             break;
         case 3: {
-            QSqlQuery document = db.dm.select(QString("select theNum from %1 where theDel=0 order by random() limit 1")
-                                                  .arg(kind.header));
-            if (document.next())
-                deleteDocument(db.services, kind, document.value(0).toString());
+            const QVariantList document = randomRow(QString("select theNum from %1 where theDel=0 order by ID")
+                                                        .arg(kind.header));
+            if (!document.isEmpty())
+                deleteDocument(db.services, kind, document[0].toString());
             break;
         }
         case 4:
