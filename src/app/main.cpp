@@ -56,6 +56,8 @@ int main(int argc, char **argv)
         if (problem.isEmpty())
             rememberDatabase(settingsFile, location);
     }
+    if (location.isServer())
+        context.Edition = QStringLiteral("网络版");
 
     AppServices services{context, dm, dialogs};
     TfrmMain mainWindow(services);
