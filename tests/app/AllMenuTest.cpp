@@ -24,12 +24,7 @@ TEST(AllMenuItems, EscKeepsAChildWindowAndItsOwnQuitLeavesNoFrame)
 {
     TestDatabase db;
     TfrmMain window(db.services);
-    installWindowOpeners(window, db.services);
-    const LoginResult login = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
-    window.applyMenuRights(login.grantedCodes);
-    window.setWindowState(Qt::WindowNoState);
-    window.resize(1280, 720);
-    window.show();
+    showAsAdministrator(window, db);
     const QString caption = window.windowTitle();
 
     for (QAction *top : window.menuBar()->actions()) {

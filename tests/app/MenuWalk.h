@@ -27,15 +27,21 @@ struct OpenedWindow {
     QString title;
 };
 
-inline void openEveryMenuWindow(TestDatabase &db)
+// Shows `window` as the administrator sees it after logging in, every menu item wired.
+inline void showAsAdministrator(TfrmMain &window, TestDatabase &db)
 {
-    TfrmMain window(db.services);
     installWindowOpeners(window, db.services);
     const LoginResult login = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
     window.applyMenuRights(login.grantedCodes);
     window.setWindowState(Qt::WindowNoState);
     window.resize(1280, 720);
     window.show();
+}
+
+inline void openEveryMenuWindow(TestDatabase &db)
+{
+    TfrmMain window(db.services);
+    showAsAdministrator(window, db);
 
     QStringList opened; // objectName of each window, so that no item shows an old one
     for (QAction *top : window.menuBar()->actions()) {
