@@ -314,11 +314,16 @@ void DocumentWindow::findSupplier()
 void DocumentWindow::save()
 {
     if (const std::optional<DocumentRefusal> refusal = check()) {
-        m_services.dialogs.information(this, refusal->message, kProgramTitle);
-        focusField(refusal->focus);
+        refuse(*refusal);
         return;
     }
-    const QString number = write();
+    QString number;
+    try {
+        number = write();
+    } catch (const RefusedSave &refused) {
+        refuse(refused.refusal());
+        return;
+    }
     m_services.dialogs.information(this, m_description.successMessage, kProgramTitle);
     if (m_description.print)
         printDocument(m_services, this, m_description.print(), number);
@@ -327,6 +332,12 @@ void DocumentWindow::save()
         return;
     }
     reset();
+}
+
+void DocumentWindow::refuse(const DocumentRefusal &refusal)
+{
+    m_services.dialogs.information(this, refusal.message, kProgramTitle);
+    focusField(refusal.focus);
 }
 
 void DocumentWindow::reset()

@@ -25,6 +25,9 @@ struct AppContext;
 //              the objectName of the widget that gets the focus. Nothing is written.
 //   write()    writes the checked document in one transaction and returns its number
 //              (call the kind's plain save function, which a test calls without widgets).
+//              The save checks the stored figures again on the rows it locks; when
+//              another desk changed them meanwhile it throws RefusedSave, shown like a
+//              failed check.
 //   findItem() the item lookup of the current line (Enter or a double click in the grid);
 //              it may refuse until a condition holds (a storage, a returner chosen).
 //
@@ -184,6 +187,8 @@ protected:
     AppServices m_services;
 
 private:
+    // Shows why the save was refused and focuses the field to mend.
+    void refuse(const DocumentRefusal &refusal);
     QWidget *buildGroup(const HeaderGroup &group);
     QWidget *buildField(const HeaderField &field);
     void addSupplierBoxes(QGridLayout *layout, int &row);

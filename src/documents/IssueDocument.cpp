@@ -233,38 +233,47 @@ std::optional<DocumentRefusal> check(AppServices &services, const Kind &kind, co
 QString save(AppServices &services, const Kind &kind, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm);
-    const QString num = dm.NewNum(kind.table);
-    dm.myESQL(kind.headerStatement,
-              kind.headerValues(header, num, services.context.CurUserName, services.context.LoginDate));
     const QString requestCounter = kind.requestCounter.isEmpty() ? QString() : QStringLiteral(
         "UPDATE USQ_Bill SET %1 = coalesce(%1, 0) + ? WHERE (ID = ?)").arg(kind.requestCounter);
-    int saved = 0;
-    for (int line = 1; line <= LineGridModel::kLines; ++line) {
-        if (!holdsItem(kind, lines, line))
-            continue;
-        LineValues values;
-        values.number = num;
-        values.itemId = lines.cell(line, kind.columns.itemId).toInt();
-        values.storageId = header.storageId.toInt();
-        values.quantity = cellNumber(lines, line, Quantity);
-        values.remark = lines.cell(line, Remark);
-        values.myID = ++saved;
-        values.price = cellNumber(lines, line, Price);
-        if (kind.columns.loanDays >= 0)
-            values.loanDays = parseWholeNumber(lines.cell(line, kind.columns.loanDays)).value_or(0);
-        const QString item = lines.cell(line, kind.columns.itemId);
-        const QString quantity = numberText(values.quantity);
-        dm.SaveWare(item, QStringLiteral("-") + quantity, header.storageId);
-        dm.myESQL(kind.lineStatement, kind.lineValues(values));
-        dm.mySaveUWList(kind.ledgerKind, num, header.storageId, item, QStringLiteral("0"), quantity);
-        const QString requestLine = kind.columns.requestLine >= 0 ? lines.cell(line, kind.columns.requestLine)
-                                                                  : QString();
-        if (!requestCounter.isEmpty() && !requestLine.isEmpty())
-            dm.myESQL(requestCounter, {values.quantity, requestLine.toInt()});
-    }
-    transaction.commit();
-    return num;
+    return inWriteTransaction(dm, [&] {
+        QList<TfrmDM::BalanceKey> balances;
+        for (int line = 1; line <= LineGridModel::kLines; ++line) {
+            if (holdsItem(kind, lines, line))
+                balances.append({header.storageId, lines.cell(line, kind.columns.itemId)});
+        }
+        dm.lockBalances(balances);
+        if (std::optional<DocumentRefusal> refusal = checkStock(services, kind, header, lines))
+            throw RefusedSave(*refusal);
+
+        const QString num = dm.NewNum(kind.table);
+        dm.myESQL(kind.headerStatement,
+                  kind.headerValues(header, num, services.context.CurUserName, services.context.LoginDate));
+        int saved = 0;
+        for (int line = 1; line <= LineGridModel::kLines; ++line) {
+            if (!holdsItem(kind, lines, line))
+                continue;
+            LineValues values;
+            values.number = num;
+            values.itemId = lines.cell(line, kind.columns.itemId).toInt();
+            values.storageId = header.storageId.toInt();
+            values.quantity = cellNumber(lines, line, Quantity);
+            values.remark = lines.cell(line, Remark);
+            values.myID = ++saved;
+            values.price = cellNumber(lines, line, Price);
+            if (kind.columns.loanDays >= 0)
+                values.loanDays = parseWholeNumber(lines.cell(line, kind.columns.loanDays)).value_or(0);
+            const QString item = lines.cell(line, kind.columns.itemId);
+            const QString quantity = numberText(values.quantity);
+            dm.SaveWare(item, QStringLiteral("-") + quantity, header.storageId);
+            dm.myESQL(kind.lineStatement, kind.lineValues(values));
+            dm.mySaveUWList(kind.ledgerKind, num, header.storageId, item, QStringLiteral("0"), quantity);
+            const QString requestLine = kind.columns.requestLine >= 0 ? lines.cell(line, kind.columns.requestLine)
+                                                                      : QString();
+            if (!requestCounter.isEmpty() && !requestLine.isEmpty())
+                dm.myESQL(requestCounter, {values.quantity, requestLine.toInt()});
+        }
+        return num;
+    });
 }
 
 } // namespace IssueDocument

@@ -88,7 +88,8 @@ std::optional<DocumentRefusal> check(AppServices &services, const Kind &kind, co
 
 // Writes the checked document in one transaction — number, header, and per line the
 // balance (minus the quantity), the line, the ledger row and the request counter —
-// and returns its number.
+// and returns its number. The stock test is made again first on the locked balances;
+// when another desk took the stock since check(), it throws RefusedSave.
 QString save(AppServices &services, const Kind &kind, const Header &header, const LineGridModel &lines);
 
 } // namespace IssueDocument

@@ -6,6 +6,7 @@
 #include "store/DatabaseError.h"
 #include "store/LedgerKinds.h"
 #include "store/Numbers.h"
+#include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 
@@ -50,7 +51,8 @@ QString text(double value)
 
 void changeBalance(TfrmDM &dm, int rowId, double count)
 {
-    QSqlQuery row = dm.select(QStringLiteral("select AID, SID, WCount from UWare where ID=?"), {rowId});
+    QSqlQuery row = dm.select(QStringLiteral("select AID, SID, WCount from UWare where ID=?") + lockClause(dm.engine()),
+                              {rowId});
     if (!row.next())
         return;
     const QString item = row.value(0).toString();
@@ -63,16 +65,28 @@ void changeBalance(TfrmDM &dm, int rowId, double count)
         dm.mySaveUWList(LedgerKind::StockCorrected, QString(), storage, item, QStringLiteral("0"), text(-difference));
 }
 
+// Locks the balance a stock line moves, before the line itself, in the order the saves
+// lock: its item and storage never change, so they are read without a lock first.
+void lockBalanceOfLine(TfrmDM &dm, const QString &table, int lineId)
+{
+    QSqlQuery line = dm.select(QStringLiteral("select SID, AID from %1 where ID=?").arg(table), {lineId});
+    if (line.next())
+        dm.lockBalances({{line.value(0).toString(), line.value(1).toString()}});
+}
+
 std::optional<QString> changeLineCount(AppServices &services, const CountRule &rule, int lineId, double count)
 {
     TfrmDM &dm = services.dm;
     const QString table = QLatin1String(rule.table);
+    if (rule.ledgerKind)
+        lockBalanceOfLine(dm, table, lineId);
     QString columns = QStringLiteral("theCount, AID, theNum");
     if (rule.ledgerKind)
         columns += QStringLiteral(", SID");
     if (rule.returnable)
         columns += QStringLiteral(", coalesce(GHCount, 0)");
-    QSqlQuery line = dm.select(QStringLiteral("select %1 from %2 where ID=? AND theDel=0").arg(columns, table),
+    QSqlQuery line = dm.select(QStringLiteral("select %1 from %2 where ID=? AND theDel=0").arg(columns, table)
+                                   + lockClause(dm.engine()),
                                {lineId});
     if (!line.next())
         return QStringLiteral("该明细已删除，不能修改！");
@@ -123,14 +137,13 @@ std::optional<QString> changeCount(AppServices &services, const QString &table, 
         return QStringLiteral("数量 必须是有效的数字！");
     const double count = roundMoney(*parsed);
 
-    Transaction transaction(services.dm);
-    if (table == kBalanceTable) {
-        changeBalance(services.dm, rowId, count);
-    } else if (std::optional<QString> refusal = changeLineCount(services, *countRule(table), rowId, count)) {
-        return refusal;
-    }
-    transaction.commit();
-    return std::nullopt;
+    return inWriteTransaction(services.dm, [&]() -> std::optional<QString> {
+        if (table == kBalanceTable) {
+            changeBalance(services.dm, rowId, count);
+            return std::nullopt;
+        }
+        return changeLineCount(services, *countRule(table), rowId, count);
+    });
 }
 
 std::optional<QString> changePrice(AppServices &services, const QString &table, int lineId,

@@ -4,12 +4,14 @@
 #include "store/DatabaseError.h"
 #include "store/LedgerKinds.h"
 #include "store/Numbers.h"
+#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 #include "ui/LineGridModel.h"
 
 #include <QHash>
+#include <set>
 
 namespace LoanReturn {
 
@@ -52,6 +54,24 @@ int lineReturningTooMuch(TfrmDM &dm, const LineGridModel &lines, const QList<int
             return line;
     }
     return 0;
+}
+
+// Locks what a return writes besides its own rows, in the order every save keeps: the
+// balances it books back into, then the issue lines it counts against, by table and ID.
+void lockRowsOfReturn(TfrmDM &dm, const LineGridModel &lines, const QList<int> &filled)
+{
+    QList<TfrmDM::BalanceKey> balances;
+    std::set<std::pair<QString, int>> issueLines;
+    for (int line : filled) {
+        balances.append({lines.cell(line, StorageId), lines.cell(line, ItemId)});
+        issueLines.emplace(sourceTable(lines, line), lines.cell(line, SourceLineId).toInt());
+    }
+    dm.lockBalances(balances);
+    const QString lock = lockClause(dm.engine());
+    if (lock.isEmpty())
+        return;
+    for (const auto &[table, id] : issueLines)
+        dm.select(QStringLiteral("select ID from %1 where ID=?").arg(table) + lock, {id});
 }
 
 // The columns and joins of the open-issue lookup over one kind of issue.
@@ -146,33 +166,35 @@ std::optional<CheckFailure> check(AppServices &services, const Header &header, c
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm);
     const QList<int> filled = itemLines(lines);
-    if (const int line = lineReturningTooMuch(dm, lines, filled))
-        throw InputError(returnsTooMuch(lines, line));
-    const QString num = dm.NewNum(QStringLiteral("UIn_GH"));
-    dm.myESQL(QStringLiteral("insert into UIn_GH(theNum,theGHPro,theBGPro,myDate,theUser,Remark,theDate,theDel) "
-                             "Values(?,?,?,?,?,?,?,0)"),
-              {num, header.returner, header.handler, header.date, services.context.CurUserName,
-               header.remark, services.context.LoginDate});
-    int saved = 0;
-    for (int line : filled) {
-        const QString table = sourceTable(lines, line);
-        const QString issueLineId = lines.cell(line, SourceLineId);
-        const double quantity = cellNumber(lines, line, Quantity);
-        const QString itemId = lines.cell(line, ItemId);
-        const QString storageId = lines.cell(line, StorageId);
-        dm.myESQL(QStringLiteral("Update %1 Set GHCount=round(coalesce(GHCount, 0)+?, 4) where ID=?").arg(table),
-                  {quantity, issueLineId.toInt()});
-        dm.SaveWare(itemId, numberText(quantity), storageId);
-        dm.myESQL(QStringLiteral("insert into UIn_GH_Bill(theNum,AID,SID,theCount,Remark,myID,theDel,JYID,JYT) "
-                                 "Values(?,?,?,?,?,?,0,?,?)"),
-                  {num, itemId.toInt(), storageId.toInt(), quantity, lines.cell(line, Remark), ++saved,
-                   issueLineId.toInt(), table});
-        dm.mySaveUWList(LedgerKind::LoanReturn, num, storageId, itemId, numberText(quantity), QStringLiteral("0"));
-    }
-    transaction.commit();
-    return num;
+    return inWriteTransaction(dm, [&] {
+        lockRowsOfReturn(dm, lines, filled);
+        if (const int line = lineReturningTooMuch(dm, lines, filled))
+            throw RefusedSave({returnsTooMuch(lines, line), kGrid});
+
+        const QString num = dm.NewNum(QStringLiteral("UIn_GH"));
+        dm.myESQL(QStringLiteral("insert into UIn_GH(theNum,theGHPro,theBGPro,myDate,theUser,Remark,theDate,theDel) "
+                                 "Values(?,?,?,?,?,?,?,0)"),
+                  {num, header.returner, header.handler, header.date, services.context.CurUserName,
+                   header.remark, services.context.LoginDate});
+        int saved = 0;
+        for (int line : filled) {
+            const QString table = sourceTable(lines, line);
+            const QString issueLineId = lines.cell(line, SourceLineId);
+            const double quantity = cellNumber(lines, line, Quantity);
+            const QString itemId = lines.cell(line, ItemId);
+            const QString storageId = lines.cell(line, StorageId);
+            dm.myESQL(QStringLiteral("Update %1 Set GHCount=round(coalesce(GHCount, 0)+?, 4) where ID=?").arg(table),
+                      {quantity, issueLineId.toInt()});
+            dm.SaveWare(itemId, numberText(quantity), storageId);
+            dm.myESQL(QStringLiteral("insert into UIn_GH_Bill(theNum,AID,SID,theCount,Remark,myID,theDel,JYID,JYT) "
+                                     "Values(?,?,?,?,?,?,0,?,?)"),
+                      {num, itemId.toInt(), storageId.toInt(), quantity, lines.cell(line, Remark), ++saved,
+                       issueLineId.toInt(), table});
+            dm.mySaveUWList(LedgerKind::LoanReturn, num, storageId, itemId, numberText(quantity), QStringLiteral("0"));
+        }
+        return num;
+    });
 }
 
 } // namespace LoanReturn

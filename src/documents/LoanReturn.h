@@ -62,8 +62,9 @@ std::optional<CheckFailure> check(AppServices &services, const Header &header, c
 // Writes the checked document in one transaction: number, header, and per line the
 // issue line's returned count, the balance of the storage it was issued from, the
 // line with its issue line, and the ledger row "归还入库". What each issue line has
-// still out is read again inside the transaction: a line that returns more throws
-// InputError with code + " " + name + " 的归还数大于借用数！" and nothing is written.
+// still out is read again inside the transaction, on the locked issue lines: a line
+// that returns more throws RefusedSave with code + " " + name + " 的归还数大于借用数！"
+// and nothing is written.
 // Returns the number.
 QString save(AppServices &services, const Header &header, const LineGridModel &lines);
 

@@ -78,68 +78,83 @@ std::optional<CheckFailure> check(AppServices &services, Header &header, const L
 
 QString NewMerchant(AppServices &services, const Header &header)
 {
+    // Inserted unless the name exists (the unique index on MName decides, also when two
+    // desks add the same supplier at once), then found by its name.
+    QSqlQuery added = services.dm.select(
+        QStringLiteral("Insert into UMerchant(MName,MPhone,MProson,MAddress,Remark,thePY) values(?,?,?,?,?,?) "
+                       "ON CONFLICT DO NOTHING RETURNING ID"),
+        {header.supplierName, header.phone, header.contact, header.address, header.supplierRemark,
+         PinyinCode(header.supplierName)});
+    if (added.next())
+        return added.value(0).toString();
     QSqlQuery found = services.dm.select(QStringLiteral("Select ID from UMerchant Where MName=?"),
                                          {header.supplierName});
-    if (found.next())
-        return found.value(0).toString();
-    return QString::number(services.dm.insertRow(
-        QStringLiteral("Insert into UMerchant(MName,MPhone,MProson,MAddress,Remark,thePY) values(?,?,?,?,?,?)"),
-        {header.supplierName, header.phone, header.contact, header.address, header.supplierRemark,
-         PinyinCode(header.supplierName)}));
+    return found.next() ? found.value(0).toString() : QString();
 }
 
 QString NewArticle(AppServices &services, const LineGridModel &lines, int line)
 {
     const QString code = lines.cell(line, Code);
-    QSqlQuery found = services.dm.select(QStringLiteral("select ID from UArticle Where theNum=?"), {code});
-    if (found.next())
-        return found.value(0).toString();
     const QString name = lines.cell(line, Name);
-    return QString::number(services.dm.insertRow(
+    // As NewMerchant: the unique index on theNum decides between two desks.
+    QSqlQuery added = services.dm.select(
         QStringLiteral("insert into UArticle(AName,AStandard,AUnit,APrice,thePY,theNum,theDate,FJCount) "
-                       "values(?,?,?,?,?,?,?,0)"),
+                       "values(?,?,?,?,?,?,?,0) ON CONFLICT DO NOTHING RETURNING ID"),
         {name, lines.cell(line, Standard), lines.cell(line, Unit), number(lines, line, Price),
-         PinyinCode(name), code, services.context.LoginDate}));
+         PinyinCode(name), code, services.context.LoginDate});
+    if (added.next())
+        return added.value(0).toString();
+    QSqlQuery found = services.dm.select(QStringLiteral("select ID from UArticle Where theNum=?"), {code});
+    return found.next() ? found.value(0).toString() : QString();
 }
 
 QString save(AppServices &services, const Header &header, LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    QHash<int, QString> newItemIds; // line → ID of an item the save created or resolved
-
-    Transaction transaction(dm);
-    const QString num = dm.NewNum(QStringLiteral("UIn_CG"));
-    dm.myESQL(QStringLiteral("insert into UIn_CG(theNum,theUser,myDate,theCGPro,theBGPro,MID,SID,Remark,"
-                             "theDate,theDel,SName) Values(?,?,?,?,?,?,?,?,?,0,?)"),
-              {num, services.context.CurUserName, header.date, header.purchaser, header.handler,
-               header.supplierId.toInt(), header.storageId.toInt(), header.remark,
-               services.context.LoginDate, header.storageName});
-    int saved = 0;
+    QList<int> filled;
     for (int line = 1; line <= LineGridModel::kLines; ++line) {
-        if (!hasCode(lines, line))
-            continue;
-        QString itemId = lines.cell(line, ItemId);
-        if (itemId.isEmpty())
-            itemId = newItemIds[line] = NewArticle(services, lines, line);
-        const QString quantity = numberText(number(lines, line, Quantity));
-        dm.SaveWare(itemId, quantity, header.storageId);
-        dm.myESQL(QStringLiteral("insert into UIn_CG_Bill(theNum,AID,APrice,theCount,SID,Remark,myID,theDel) "
-                                 "Values(?,?,?,?,?,?,?,0)"),
-                  {num, itemId.toInt(), number(lines, line, Price), number(lines, line, Quantity),
-                   header.storageId.toInt(), lines.cell(line, Remark), ++saved});
-        dm.myESQL(QStringLiteral("Update UArticle Set APrice=? Where ID=?"),
-                  {number(lines, line, Price), itemId.toInt()});
-        dm.mySaveUWList(LedgerKind::PurchaseIn, num, header.storageId, itemId, quantity, QStringLiteral("0"));
-        const QString requestLine = lines.cell(line, RequestLineId);
-        if (!requestLine.isEmpty()) {
-            dm.myESQL(QStringLiteral("UPDATE USQ_Bill SET theCG = coalesce(theCG, 0) + ? WHERE (ID = ?)"),
-                      {number(lines, line, Quantity), requestLine.toInt()});
-        }
+        if (hasCode(lines, line))
+            filled << line;
     }
-    transaction.commit();
+    QHash<int, QString> itemIds; // line → the item's ID, found or created by the save
+    const QString num = inWriteTransaction(dm, [&] {
+        QList<TfrmDM::BalanceKey> balances;
+        for (int line : filled) {
+            QString itemId = lines.cell(line, ItemId);
+            itemIds[line] = itemId.isEmpty() ? NewArticle(services, lines, line) : itemId;
+            balances.append({header.storageId, itemIds[line]});
+        }
+        dm.lockBalances(balances);
 
-    for (auto id = newItemIds.cbegin(); id != newItemIds.cend(); ++id)
-        lines.setCell(id.key(), ItemId, id.value());
+        const QString num = dm.NewNum(QStringLiteral("UIn_CG"));
+        dm.myESQL(QStringLiteral("insert into UIn_CG(theNum,theUser,myDate,theCGPro,theBGPro,MID,SID,Remark,"
+                                 "theDate,theDel,SName) Values(?,?,?,?,?,?,?,?,?,0,?)"),
+                  {num, services.context.CurUserName, header.date, header.purchaser, header.handler,
+                   header.supplierId.toInt(), header.storageId.toInt(), header.remark,
+                   services.context.LoginDate, header.storageName});
+        int saved = 0;
+        for (int line : filled) {
+            const QString &itemId = itemIds[line];
+            const QString quantity = numberText(number(lines, line, Quantity));
+            dm.SaveWare(itemId, quantity, header.storageId);
+            dm.myESQL(QStringLiteral("insert into UIn_CG_Bill(theNum,AID,APrice,theCount,SID,Remark,myID,theDel) "
+                                     "Values(?,?,?,?,?,?,?,0)"),
+                      {num, itemId.toInt(), number(lines, line, Price), number(lines, line, Quantity),
+                       header.storageId.toInt(), lines.cell(line, Remark), ++saved});
+            dm.myESQL(QStringLiteral("Update UArticle Set APrice=? Where ID=?"),
+                      {number(lines, line, Price), itemId.toInt()});
+            dm.mySaveUWList(LedgerKind::PurchaseIn, num, header.storageId, itemId, quantity, QStringLiteral("0"));
+            const QString requestLine = lines.cell(line, RequestLineId);
+            if (!requestLine.isEmpty()) {
+                dm.myESQL(QStringLiteral("UPDATE USQ_Bill SET theCG = coalesce(theCG, 0) + ? WHERE (ID = ?)"),
+                          {number(lines, line, Quantity), requestLine.toInt()});
+            }
+        }
+        return num;
+    });
+
+    for (int line : filled)
+        lines.setCell(line, ItemId, itemIds[line]);
     return num;
 }
 

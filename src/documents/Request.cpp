@@ -29,21 +29,21 @@ std::optional<CheckFailure> check(const Header &header, const LineGridModel &lin
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm);
-    const QString num = dm.NewNum(QStringLiteral("USQ"));
-    dm.myESQL(QStringLiteral("insert into USQ(theNum,theUser,myDate,theSQPro,theBGPro,Remark,theDate,DName,theDel) "
-                             "Values(?,?,?,?,?,?,?,?,0)"),
-              {num, services.context.CurUserName, header.date, header.applicant, header.handler,
-               header.remark, services.context.LoginDate, header.department});
-    int saved = 0;
-    for (int line : itemLines(lines)) {
-        dm.myESQL(QStringLiteral("insert into USQ_Bill(theNum,AID,APrice,theCount,Remark,myID,theDel,theCG,theLY,theJY) "
-                                 "Values(?,?,?,?,?,?,0,0,0,0)"),
-                  {num, lines.cell(line, ItemId).toInt(), cellNumber(lines, line, Price),
-                   cellNumber(lines, line, Quantity), lines.cell(line, Remark), ++saved});
-    }
-    transaction.commit();
-    return num;
+    return inWriteTransaction(dm, [&] {
+        const QString num = dm.NewNum(QStringLiteral("USQ"));
+        dm.myESQL(QStringLiteral("insert into USQ(theNum,theUser,myDate,theSQPro,theBGPro,Remark,theDate,DName,theDel) "
+                                 "Values(?,?,?,?,?,?,?,?,0)"),
+                  {num, services.context.CurUserName, header.date, header.applicant, header.handler,
+                   header.remark, services.context.LoginDate, header.department});
+        int saved = 0;
+        for (int line : itemLines(lines)) {
+            dm.myESQL(QStringLiteral("insert into USQ_Bill(theNum,AID,APrice,theCount,Remark,myID,theDel,theCG,theLY,theJY) "
+                                     "Values(?,?,?,?,?,?,0,0,0,0)"),
+                      {num, lines.cell(line, ItemId).toInt(), cellNumber(lines, line, Price),
+                       cellNumber(lines, line, Quantity), lines.cell(line, Remark), ++saved});
+        }
+        return num;
+    });
 }
 
 } // namespace Request

@@ -30,25 +30,31 @@ std::optional<CheckFailure> check(const Header &header, const LineGridModel &lin
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm);
-    const QString num = dm.NewNum(QStringLiteral("UIn_BY"));
-    dm.myESQL(QStringLiteral("insert into UIn_BY(theNum,thePZPro,theBGPro,myDate,theUser,Remark,theDate,theDel,SName) "
-                             "Values(?,?,?,?,?,?,?,0,?)"),
-              {num, header.approver, header.handler, header.date, services.context.CurUserName,
-               header.remark, services.context.LoginDate, header.storageName});
-    int saved = 0;
-    for (int line : itemLines(lines)) {
-        const QString itemId = lines.cell(line, ItemId);
-        const QString quantity = numberText(cellNumber(lines, line, Quantity));
-        dm.SaveWare(itemId, quantity, header.storageId);
-        dm.myESQL(QStringLiteral("insert into UIn_BY_Bill(theNum,AID,SID,theCount,Remark,myID,thePrice,theDel) "
-                                 "Values(?,?,?,?,?,?,?,0)"),
-                  {num, itemId.toInt(), header.storageId.toInt(), cellNumber(lines, line, Quantity),
-                   lines.cell(line, Remark), ++saved, cellNumber(lines, line, Price)});
-        dm.mySaveUWList(LedgerKind::Surplus, num, header.storageId, itemId, quantity, QStringLiteral("0"));
-    }
-    transaction.commit();
-    return num;
+    const QList<int> filled = itemLines(lines);
+    return inWriteTransaction(dm, [&] {
+        QList<TfrmDM::BalanceKey> balances;
+        for (int line : filled)
+            balances.append({header.storageId, lines.cell(line, ItemId)});
+        dm.lockBalances(balances);
+
+        const QString num = dm.NewNum(QStringLiteral("UIn_BY"));
+        dm.myESQL(QStringLiteral("insert into UIn_BY(theNum,thePZPro,theBGPro,myDate,theUser,Remark,theDate,theDel,SName) "
+                                 "Values(?,?,?,?,?,?,?,0,?)"),
+                  {num, header.approver, header.handler, header.date, services.context.CurUserName,
+                   header.remark, services.context.LoginDate, header.storageName});
+        int saved = 0;
+        for (int line : filled) {
+            const QString itemId = lines.cell(line, ItemId);
+            const QString quantity = numberText(cellNumber(lines, line, Quantity));
+            dm.SaveWare(itemId, quantity, header.storageId);
+            dm.myESQL(QStringLiteral("insert into UIn_BY_Bill(theNum,AID,SID,theCount,Remark,myID,thePrice,theDel) "
+                                     "Values(?,?,?,?,?,?,?,0)"),
+                      {num, itemId.toInt(), header.storageId.toInt(), cellNumber(lines, line, Quantity),
+                       lines.cell(line, Remark), ++saved, cellNumber(lines, line, Price)});
+            dm.mySaveUWList(LedgerKind::Surplus, num, header.storageId, itemId, quantity, QStringLiteral("0"));
+        }
+        return num;
+    });
 }
 
 } // namespace SurplusIn

@@ -1,7 +1,6 @@
 #include "documents/TfrmA_In.h"
 
 #include "store/AppContext.h"
-#include "store/ArticleCode.h"
 #include "store/ArticleRules.h"
 #include "store/Numbers.h"
 #include "store/PinyinCode.h"
@@ -22,7 +21,7 @@ TfrmA_In::TfrmA_In(AppServices services, const QString &presetCode, QWidget *par
     addSaveAndQuitButtons(*this, [this] { BitBtn1Click(); });
 
     // Without a typed code the dialog proposes the next item code.
-    m_form->setCode(presetCode.isEmpty() ? newArticleCode(m_services.dm) : presetCode);
+    m_form->setCode(presetCode.isEmpty() ? m_services.dm.NewNum(QStringLiteral("UArticle")) : presetCode);
 }
 
 QLineEdit *TfrmA_In::edit(const char *objectName) const

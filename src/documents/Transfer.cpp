@@ -68,27 +68,39 @@ std::optional<CheckFailure> check(AppServices &services, const Header &header, c
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm);
-    const QString num = dm.NewNum(QStringLiteral("UDB"));
-    dm.myESQL(QStringLiteral("insert into UDB(theNum,theUser,myDate,theBGPro,DBName,RKName,Remark,theDate,theDel) "
-                             "Values(?,?,?,?,?,?,?,?,0)"),
-              {num, services.context.CurUserName, header.date, header.handler, header.sourceName,
-               header.destinationName, header.remark, services.context.LoginDate});
-    int saved = 0;
-    for (int line : itemLines(lines)) {
-        const QString itemId = lines.cell(line, ItemId);
-        const QString quantity = numberText(cellNumber(lines, line, Quantity));
-        dm.SaveWare(itemId, QLatin1Char('-') + quantity, header.sourceId);
-        dm.mySaveUWList(LedgerKind::TransferOut, num, header.sourceId, itemId, QStringLiteral("0"), quantity);
-        dm.SaveWare(itemId, quantity, header.destinationId);
-        dm.mySaveUWList(LedgerKind::TransferIn, num, header.destinationId, itemId, quantity, QStringLiteral("0"));
-        dm.myESQL(QStringLiteral("insert into UDB_Bill(theNum,AID,theCount,thePrice,Remark,myID,DBID,RKID,theDel) "
+    const QList<int> filled = itemLines(lines);
+    return inWriteTransaction(dm, [&] {
+        QList<TfrmDM::BalanceKey> balances;
+        for (int line : filled) {
+            balances.append({header.sourceId, lines.cell(line, ItemId)});
+            balances.append({header.destinationId, lines.cell(line, ItemId)});
+        }
+        dm.lockBalances(balances);
+        if (!services.context.AllowNegativeStock) {
+            if (std::optional<CheckFailure> failure = checkSourceStock(dm, header, lines, filled))
+                throw RefusedSave(*failure);
+        }
+
+        const QString num = dm.NewNum(QStringLiteral("UDB"));
+        dm.myESQL(QStringLiteral("insert into UDB(theNum,theUser,myDate,theBGPro,DBName,RKName,Remark,theDate,theDel) "
                                  "Values(?,?,?,?,?,?,?,?,0)"),
-                  {num, itemId.toInt(), cellNumber(lines, line, Quantity), cellNumber(lines, line, Price),
-                   lines.cell(line, Remark), ++saved, header.sourceId.toInt(), header.destinationId.toInt()});
-    }
-    transaction.commit();
-    return num;
+                  {num, services.context.CurUserName, header.date, header.handler, header.sourceName,
+                   header.destinationName, header.remark, services.context.LoginDate});
+        int saved = 0;
+        for (int line : filled) {
+            const QString itemId = lines.cell(line, ItemId);
+            const QString quantity = numberText(cellNumber(lines, line, Quantity));
+            dm.SaveWare(itemId, QLatin1Char('-') + quantity, header.sourceId);
+            dm.mySaveUWList(LedgerKind::TransferOut, num, header.sourceId, itemId, QStringLiteral("0"), quantity);
+            dm.SaveWare(itemId, quantity, header.destinationId);
+            dm.mySaveUWList(LedgerKind::TransferIn, num, header.destinationId, itemId, quantity, QStringLiteral("0"));
+            dm.myESQL(QStringLiteral("insert into UDB_Bill(theNum,AID,theCount,thePrice,Remark,myID,DBID,RKID,theDel) "
+                                     "Values(?,?,?,?,?,?,?,?,0)"),
+                      {num, itemId.toInt(), cellNumber(lines, line, Quantity), cellNumber(lines, line, Price),
+                       lines.cell(line, Remark), ++saved, header.sourceId.toInt(), header.destinationId.toInt()});
+        }
+        return num;
+    });
 }
 
 } // namespace Transfer

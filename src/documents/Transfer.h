@@ -37,7 +37,8 @@ std::optional<CheckFailure> check(AppServices &services, const Header &header, c
 
 // Writes the checked document in one transaction: number, header, and per line the
 // source balance with "调拨出库", the destination balance with "调拨入库", then the
-// line. Returns the number.
+// line. Returns the number. The source stock is checked again first on the locked
+// balances; when another desk took it since check(), it throws RefusedSave.
 QString save(AppServices &services, const Header &header, const LineGridModel &lines);
 
 } // namespace Transfer

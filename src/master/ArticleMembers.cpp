@@ -1,8 +1,8 @@
 #include "master/ArticleMembers.h"
 
-#include "store/ArticleRules.h"
 #include "store/AppContext.h"
-#include "store/ArticleCode.h"
+#include "store/ArticleRules.h"
+#include "store/TfrmDM.h"
 #include "ui/AppServices.h"
 
 using Kind = MaintenanceField::Kind;
@@ -43,7 +43,7 @@ MaintenanceMember articleMember()
         return articleDeleteRefusal(services.dm, id, name);
     };
     m.deleteAlso = {QStringLiteral("Delete from UWare Where AID=?")};
-    m.proposeKey = [](AppServices &services) { return newArticleCode(services.dm); };
+    m.proposeKey = [](AppServices &services) { return services.dm.NewNum(QStringLiteral("UArticle")); };
     m.insertDefaults = [](AppServices &services) {
         return QVariantHash{{QStringLiteral("theDate"), services.context.LoginDate},
                             {QStringLiteral("YJMin"), 9},

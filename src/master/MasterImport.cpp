@@ -79,13 +79,10 @@ QString badNumber(const SheetTable &sheet)
     return {};
 }
 
-// The codes the import gives to rows without one: the login day's numbering, counted
-// once, and never a code an item already has.
+// The items by code, as the import finds and adds them.
 class ItemCodes {
 public:
-    ItemCodes(TfrmDM &dm, const QString &loginDate)
-        : m_prefix(QDate::fromString(loginDate, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("yyMMdd"))),
-          m_todaysItems(dm.myRetCount(QStringLiteral("select ID from UArticle Where theDate=?"), {loginDate}))
+    explicit ItemCodes(TfrmDM &dm)
     {
         QSqlQuery items = dm.select(QStringLiteral("select theNum, ID from UArticle"));
         while (items.next())
@@ -94,23 +91,9 @@ public:
 
     // The ID of the item with this code, or 0.
     int idOf(const QString &code) const { return m_ids.value(code); }
-    void added(const QString &code, int id)
-    {
-        m_ids.insert(code, id);
-        ++m_todaysItems;
-    }
-    QString next() const
-    {
-        for (int number = m_todaysItems + 1;; ++number) {
-            const QString code = m_prefix + QString::number(number).rightJustified(4, QLatin1Char('0'));
-            if (!m_ids.contains(code))
-                return code;
-        }
-    }
+    void added(const QString &code, int id) { m_ids.insert(code, id); }
 
 private:
-    QString m_prefix;
-    int m_todaysItems;
     QHash<QString, int> m_ids;
 };
 
@@ -129,7 +112,7 @@ ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportO
         return {0, bad};
 
     Transaction transaction(dm);
-    ItemCodes codes(dm, options.loginDate);
+    ItemCodes codes(dm);
     QSet<QString> categories = columnValues(dm, QStringLiteral("select theName from UAType"));
     QSet<QString> places = columnValues(dm, QStringLiteral("select PName from SPlace"));
     int added = 0;
@@ -143,7 +126,7 @@ ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportO
             continue;
         QString code = cell(sheet, row, kCode, 16);
         if (code.isEmpty())
-            code = codes.next();
+            code = dm.NewNum(QStringLiteral("UArticle"));
         const QString quantity = amountText(sheet, row, kQuantity);
         int id = codes.idOf(code);
         if (id == 0) {

@@ -113,5 +113,7 @@ MaintenanceMember supplierMember()
     m.required = {{"MName", "商家名称 不能为空！请重新录入！"}};
     m.nameColumn = m.keyColumn = QStringLiteral("MName");
     m.duplicateMessage = QStringLiteral("商家名称 添加重复！");
+    // Supplier names are unique (the purchase-in window finds suppliers by name).
+    m.duplicateCheckOnModify = true;
     return m;
 }

@@ -3,7 +3,7 @@
 #include "documents/StockRule.h"
 #include "store/DatabaseError.h"
 #include "store/Numbers.h"
-#include "store/SqlStatement.h"
+#include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 
@@ -86,14 +86,29 @@ void reverse(TfrmDM &dm, const QueryKind &kind, const QSqlRecord &line)
               {line.value(QStringLiteral("theCount")).toDouble(), line.value(QStringLiteral("JYID"))});
 }
 
-std::optional<QSqlRecord> liveLine(TfrmDM &dm, const QueryKind &kind, int lineId)
+std::optional<QSqlRecord> liveLine(TfrmDM &dm, const QueryKind &kind, int lineId, const QString &lock = {})
 {
     QSqlQuery found = dm.select(QStringLiteral("SELECT theNum, AID, theCount%1 FROM %2 WHERE ID = ? AND theDel = 0")
-                                    .arg(columnsRead(kind), kind.lines),
+                                        .arg(columnsRead(kind), kind.lines)
+                                    + lock,
                                 {lineId});
     if (!found.next())
         return std::nullopt;
     return found.record();
+}
+
+// Locks the balances a line delete books into, then the line itself: the order every
+// save keeps. The line's item and storages never change, so they are read unlocked first.
+std::optional<QSqlRecord> lockedLiveLine(TfrmDM &dm, const QueryKind &kind, int lineId)
+{
+    const std::optional<QSqlRecord> unlocked = liveLine(dm, kind, lineId);
+    if (!unlocked)
+        return std::nullopt;
+    QList<TfrmDM::BalanceKey> balances;
+    for (const Movement &movement : movements(kind, *unlocked))
+        balances.append({movement.storage, unlocked->value(QStringLiteral("AID")).toString()});
+    dm.lockBalances(balances);
+    return liveLine(dm, kind, lineId, lockClause(dm.engine()));
 }
 
 } // namespace
@@ -114,28 +129,25 @@ std::optional<QString> lineDeleteRefusal(AppServices &services, const QueryKind 
 std::optional<QString> deleteLine(AppServices &services, const QueryKind &kind, int lineId)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm);
-    const std::optional<QSqlRecord> line = liveLine(dm, kind, lineId);
-    if (!line)
+    return inWriteTransaction(dm, [&]() -> std::optional<QString> {
+        const std::optional<QSqlRecord> line = lockedLiveLine(dm, kind, lineId);
+        if (!line)
+            return std::nullopt;
+        if (std::optional<QString> refusal = refusalOf(services, kind, *line))
+            return refusal;
+        dm.myESQL(QStringLiteral("UPDATE %1 SET theDel = 1 WHERE ID = ?").arg(kind.lines), {lineId});
+        reverse(dm, kind, *line);
         return std::nullopt;
-    if (std::optional<QString> refusal = refusalOf(services, kind, *line))
-        return refusal;
-    const QSqlQuery marked = runStatement(
-        dm.database(), QStringLiteral("UPDATE %1 SET theDel = 1 WHERE ID = ? AND theDel = 0").arg(kind.lines), {lineId});
-    if (marked.numRowsAffected() != 1)
-        return std::nullopt;
-    reverse(dm, kind, *line);
-    transaction.commit();
-    return std::nullopt;
+    });
 }
 
 std::optional<QString> deleteDocument(AppServices &services, const QueryKind &kind, const QString &number)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm);
-    if (liveLineCount(dm, kind, number) > 0)
-        return kind.deleteRefusal;
-    dm.myESQL(QStringLiteral("UPDATE %1 SET theDel = 1 WHERE theNum = ? AND theDel = 0").arg(kind.header), {number});
-    transaction.commit();
-    return std::nullopt;
+    return inWriteTransaction(dm, [&]() -> std::optional<QString> {
+        if (liveLineCount(dm, kind, number) > 0)
+            return kind.deleteRefusal;
+        dm.myESQL(QStringLiteral("UPDATE %1 SET theDel = 1 WHERE theNum = ? AND theDel = 0").arg(kind.header), {number});
+        return std::nullopt;
+    });
 }

@@ -105,6 +105,9 @@ std::vector<TableDef> makeTables()
         // as it does on a server, every desk sees the same. One row per item.
         {"UAPicture", {integer("AID"), bytes("thePicture"), bytes("theThumb")}, 3},
         {"UAFileData", {integer("AID"), bytes("theData")}, 3},
+        // The last document number given per numbered table and login day (NewNum): one
+        // row per (theTable, theDate), counted up inside the save that takes the number.
+        {"SNumber", {text("theTable", 20), text("theDate", 10), integer("theCount")}, 4},
     };
 }
 
@@ -147,12 +150,14 @@ QString createIndex(const QString &table, const QString &columns, bool unique = 
 }
 
 // Indexes for the lookups the windows make: documents by number and date, lines by item and
-// storage, the balance by (item, storage), codes and names searched by the pickers.
+// storage, the balance by (item, storage), codes and names searched by the pickers. The
+// unique ones guard what two desks could otherwise write twice at the same moment: a
+// document number, a balance row, an item code, a supplier, a number counter.
 QStringList indexStatements()
 {
     QStringList statements;
     for (const DocumentTables &kind : documentTables()) {
-        statements << createIndex(QLatin1String(kind.header), QStringLiteral("theNum"));
+        statements << createIndex(QLatin1String(kind.header), QStringLiteral("theNum"), true);
         // Queries, lists, statistics and period reports select documents by date.
         statements << createIndex(QLatin1String(kind.header), QStringLiteral("myDate"));
         statements << createIndex(QLatin1String(kind.lines), QStringLiteral("theNum"));
@@ -162,7 +167,9 @@ QStringList indexStatements()
                << createIndex(QStringLiteral("UWare"), QStringLiteral("SID"))
                << createIndex(QStringLiteral("UWList"), QStringLiteral("AID,SID"))
                << createIndex(QStringLiteral("UWList"), QStringLiteral("theNum"))
-               << createIndex(QStringLiteral("UArticle"), QStringLiteral("theNum"))
+               << createIndex(QStringLiteral("UArticle"), QStringLiteral("theNum"), true)
+               << createIndex(QStringLiteral("UMerchant"), QStringLiteral("MName"), true)
+               << createIndex(QStringLiteral("SNumber"), QStringLiteral("theTable,theDate"), true)
                << createIndex(QStringLiteral("UArticle"), QStringLiteral("thePY"))
                << createIndex(QStringLiteral("SLevel"), QStringLiteral("UID"))
                << createIndex(QStringLiteral("SLW"), QStringLiteral("UID"))

@@ -38,6 +38,40 @@ void keepItemContent(QSqlDatabase &database, SqlEngine engine)
     }
 }
 
+bool holdsDuplicates(QSqlDatabase &database, const QString &table, const QString &column)
+{
+    return runStatement(database, QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 "
+                                                 "HAVING count(*) > 1 LIMIT 1").arg(table, column))
+        .next();
+}
+
+// Makes the index of `table` on `column` a unique one, as a new database has it. Data
+// that already holds a value twice (written by two desks at once before numbers were
+// counted) keeps its plain index: the program never writes a new duplicate anyway.
+void makeUnique(QSqlDatabase &database, const QString &table, const QString &column)
+{
+    if (holdsDuplicates(database, table, column))
+        return;
+    runUnprepared(database, QStringLiteral("DROP INDEX IF EXISTS IX_%1_%2").arg(table, column));
+    for (const QString &index : createIndexStatements(table)) {
+        if (index.endsWith(QStringLiteral("(") + column + QStringLiteral(")")))
+            runUnprepared(database, index);
+    }
+}
+
+// Version 4 counts document numbers in SNumber and guards numbers, item codes and
+// supplier names with unique indexes.
+void countNumbers(QSqlDatabase &database, SqlEngine engine)
+{
+    runUnprepared(database, createTableStatement(tableNamed("SNumber"), engine));
+    for (const QString &index : createIndexStatements(QStringLiteral("SNumber")))
+        runUnprepared(database, index);
+    for (const DocumentTables &kind : documentTables())
+        makeUnique(database, QLatin1String(kind.header), QStringLiteral("theNum"));
+    makeUnique(database, QStringLiteral("UArticle"), QStringLiteral("theNum"));
+    makeUnique(database, QStringLiteral("UMerchant"), QStringLiteral("MName"));
+}
+
 struct UpgradeStep {
     int version; // the version the step leads to
     std::function<void(QSqlDatabase &, SqlEngine)> run;
@@ -48,6 +82,7 @@ const std::vector<UpgradeStep> &upgradeSteps()
     static const std::vector<UpgradeStep> steps = {
         {2, recordVersions},
         {3, keepItemContent},
+        {4, countNumbers},
     };
     return steps;
 }

@@ -27,6 +27,11 @@ QString pinyinCollation(SqlEngine)
     return QStringLiteral(" COLLATE PINYIN");
 }
 
+QString lockClause(SqlEngine engine)
+{
+    return engine == SqlEngine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QString serverFailureReason(const QString &driverText)
 {
     struct Reason {

@@ -25,5 +25,10 @@ QString todayText(SqlEngine engine);
 // Only for text: numbers take no collation.
 QString pinyinCollation(SqlEngine engine);
 
+// The clause after a SELECT that locks the rows it reads until the transaction ends:
+// " FOR UPDATE" on a server. SQLite has no row locks and needs none: its write
+// transactions begin IMMEDIATE and so run one at a time.
+QString lockClause(SqlEngine engine);
+
 // The reason a server connection failed, in words for the user, from the driver's text.
 QString serverFailureReason(const QString &driverText);

@@ -3,9 +3,11 @@
 #include "store/DatabaseError.h"
 #include "store/Numbers.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 
 #include <QDate>
+#include <set>
 
 namespace {
 
@@ -45,15 +47,25 @@ void TfrmDM::SaveWare(const QString &aid, const QString &delta, const QString &s
     const qlonglong item = keyValue(aid, "物品");
     const qlonglong storage = keyValue(sid, "仓库");
     const double change = quantityValue(delta);
+    // One statement, so two desks making the first movement of an item into a storage
+    // at the same moment both land on the one row the unique (AID, SID) index allows.
+    myESQL(QStringLiteral("INSERT INTO UWare(AID, WCount, SID) VALUES(?, ?, ?) ON CONFLICT(AID, SID) "
+                          "DO UPDATE SET WCount = round(UWare.WCount + excluded.WCount, 4)"),
+           {item, change, storage});
+}
 
-    const qsizetype rows = firstColumn(QStringLiteral("select ID from UWare where AID=? AND SID=?"),
-                                       {item, storage}).size();
-    if (rows == 1) {
-        myESQL(QStringLiteral("update UWare Set WCount=round(WCount+?, 4) Where AID=? AND SID=?"),
-               {change, item, storage});
-    } else {
-        myESQL(QStringLiteral("insert into UWare(AID,WCount,SID) Values(?,?,?)"),
-               {item, change, storage});
+void TfrmDM::lockBalances(const QList<BalanceKey> &balances)
+{
+    if (engine() != SqlEngine::PostgreSQL)
+        return;
+    std::set<std::pair<qlonglong, qlonglong>> ordered; // (storage, item)
+    for (const BalanceKey &balance : balances)
+        ordered.emplace(keyValue(balance.storageId, "仓库"), keyValue(balance.itemId, "物品"));
+    for (const auto &[storage, item] : ordered) {
+        myESQL(QStringLiteral("INSERT INTO UWare(AID, WCount, SID) VALUES(?, 0, ?) ON CONFLICT(AID, SID) DO NOTHING"),
+               {item, storage});
+        firstColumn(QStringLiteral("SELECT ID FROM UWare WHERE SID=? AND AID=?") + lockClause(SqlEngine::PostgreSQL),
+                    {storage, item});
     }
 }
 
@@ -83,9 +95,21 @@ QString TfrmDM::NewNum(const QString &tableName)
     // The table name goes into the statement text, so only the known tables pass.
     if (!isNumberedTable(tableName))
         throw InputError(QStringLiteral("没有编号的表：%1").arg(tableName));
-    const qsizetype rows = firstColumn(QStringLiteral("select ID from %1 Where theDate=?").arg(tableName),
-                                       {m_context.LoginDate}).size();
     const QDate loginDay = QDate::fromString(m_context.LoginDate, QStringLiteral("yyyy-MM-dd"));
-    return loginDay.toString(QStringLiteral("yyMMdd"))
-        + QString::number(rows + 1).rightJustified(4, QLatin1Char('0'));
+    const QString day = loginDay.toString(QStringLiteral("yyMMdd"));
+    // The counter row stays locked until the save commits, so no other desk takes the
+    // same count; a number that already exists (written before numbers were counted, or
+    // an item code typed by hand) is passed over.
+    for (;;) {
+        const qlonglong count =
+            firstColumn(QStringLiteral("INSERT INTO SNumber(theTable, theDate, theCount) VALUES(?, ?, 1) "
+                                       "ON CONFLICT(theTable, theDate) DO UPDATE SET theCount = SNumber.theCount + 1 "
+                                       "RETURNING theCount"),
+                        {tableName, m_context.LoginDate})
+                .value(0)
+                .toLongLong();
+        const QString number = day + QString::number(count).rightJustified(4, QLatin1Char('0'));
+        if (firstColumn(QStringLiteral("select ID from %1 Where theNum=?").arg(tableName), {number}).isEmpty())
+            return number;
+    }
 }

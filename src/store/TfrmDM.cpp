@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <atomic>
 #include <libpq-fe.h>
 
 namespace {
@@ -26,9 +27,22 @@ bool connectionLost(const QSqlDatabase &database)
     return connection && PQstatus(connection) == CONNECTION_BAD;
 }
 
+// How long a write on SQLite waits for another connection's write to end.
+constexpr int kBusyTimeoutMs = 10000;
+
+// The write-ahead log lets other programs read the file while one writes, and a writer
+// never waits for readers. The mode is kept in the file; a file that cannot take it (a
+// read-only one) stays as it is.
+void useWriteAheadLog(const QSqlDatabase &database)
+{
+    QSqlQuery pragma(database);
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+}
+
+// Data modules may be made in several threads (each its own connection).
 int nextConnectionNumber()
 {
-    static int number = 0;
+    static std::atomic<int> number = 0;
     return ++number;
 }
 
@@ -73,7 +87,8 @@ void TfrmDM::openFile(const QString &fileName)
 
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     database.setDatabaseName(fileName);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // A write waits while another program writes the same file (see Transaction).
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     QString failure;
     if (!database.open()) {
         failure = database.lastError().text();
@@ -83,6 +98,8 @@ void TfrmDM::openFile(const QString &fileName)
         QSqlQuery probe(database);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             failure = probe.lastError().text();
+        else
+            useWriteAheadLog(database);
     }
     if (!failure.isEmpty()) {
         close();

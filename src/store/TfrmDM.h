@@ -62,6 +62,15 @@ public:
     // creating the balance row at the first movement. Empty text in any argument
     // changes nothing.
     void SaveWare(const QString &aid, const QString &delta, const QString &sid);
+    // Locks the balance rows of these (storage, item) pairs until the transaction ends,
+    // making a row of 0 for a pair that has none yet, in one fixed order — by storage,
+    // then item — so two saves never wait for each other in a circle. A save calls it
+    // first in its transaction, before it reads the balances its checks compare; on
+    // SQLite it does nothing, as the write transaction already holds the whole file.
+    struct BalanceKey {
+        QString storageId, itemId;
+    };
+    void lockBalances(const QList<BalanceKey> &balances);
     // The balance of (storage, item) as text; "0" when there is no single such row.
     QString myRetKCCount(const QString &sid, const QString &aid);
     // Appends a ledger row of kind `theType` (see LedgerKinds.h) with the balance of
@@ -69,8 +78,9 @@ public:
     void mySaveUWList(const QString &theType, const QString &theNum, const QString &sid,
                       const QString &aid, const QString &theIn, const QString &theOut);
     // The next number for `tableName` (a document header table or "UArticle"): "yymmdd"
-    // of the login date and the day's count of its rows plus one, at least four digits.
-    // Call it inside the transaction of the save that writes the row.
+    // of the login date and the table's counter for that day (SNumber), at least four
+    // digits; never a number the table already holds. Call it inside the transaction of
+    // the save that writes the row: the counter stays locked until that save ends.
     QString NewNum(const QString &tableName);
 
     // The drop-down lists. Each call makes a new list, so windows never share rows.

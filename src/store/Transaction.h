@@ -1,12 +1,21 @@
 #pragma once
 
+#include "store/DatabaseError.h"
+
 #include <QSqlDatabase>
+#include <type_traits>
 
 class TfrmDM;
 
 // One user action that writes runs inside one Transaction: it begins on construction,
 // commit() makes the writes permanent, and leaving the scope without commit() — an
 // early return or an exception — rolls every write back.
+//
+// Every transaction of the program writes, so it takes the write lock first: on SQLite
+// it begins IMMEDIATE, which waits (the busy timeout) while another connection writes
+// instead of failing later when a read would have to become a write. On a server it
+// runs at READ COMMITTED; the saves lock the rows their checks read (TfrmDM::lockBalances
+// and the FOR UPDATE of lockClause()) so the checks and the writes see the same figures.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase database);
@@ -23,3 +32,45 @@ private:
     QSqlDatabase m_database;
     bool m_open = false;
 };
+
+// True for the failures that come from another desk working at the same time and pass
+// when the transaction runs again: a deadlock, a serialization failure, a lock that was
+// waited for too long.
+bool isTransientFailure(const EngineError &error);
+
+// How often inWriteTransaction runs a write before it gives the failure to the user.
+inline constexpr int kWriteAttempts = 5;
+
+// A short wait, longer at each attempt and a little random, so two desks that broke off
+// each other's transactions do not meet again at once.
+void waitBeforeRetry(int attempt);
+
+// Runs `write` in a Transaction on the data module and commits it; returns what `write`
+// returns. When the transaction fails for a transient reason (isTransientFailure) every
+// write of it is rolled back and `write` runs again from the start, up to kWriteAttempts
+// times in all; then, or on any other failure, the exception goes to the caller. `write`
+// must therefore read everything it depends on itself, and report a refusal by throwing
+// (or by returning it before anything is written).
+template <typename Write>
+auto inWriteTransaction(TfrmDM &dm, Write &&write) -> std::invoke_result_t<Write &>
+{
+    using Result = std::invoke_result_t<Write &>;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(dm);
+            if constexpr (std::is_void_v<Result>) {
+                write();
+                transaction.commit();
+                return;
+            } else {
+                Result result = write();
+                transaction.commit();
+                return result;
+            }
+        } catch (const EngineError &error) {
+            if (attempt == kWriteAttempts || !isTransientFailure(error))
+                throw;
+        }
+        waitBeforeRetry(attempt);
+    }
+}

@@ -34,7 +34,6 @@ void QueryRowsModel::setStatement(const QSqlDatabase &database, const QString &s
     m_database = database;
     m_statement = statement;
     m_values = values;
-    m_rest = QSqlQuery();
     m_titles.clear();
     m_numberColumns.clear();
     const QSqlRecord record = firstPage.record();
@@ -42,15 +41,15 @@ void QueryRowsModel::setStatement(const QSqlDatabase &database, const QString &s
         m_titles << record.fieldName(i);
         m_numberColumns << isNumberType(record.field(i).metaType());
     }
-    m_rows = readPage(firstPage);
+    m_rows = readPage(firstPage, kPageRows);
     m_more = m_rows.size() == kPageRows;
     endResetModel();
 }
 
-QVector<QueryRowsModel::Row> QueryRowsModel::readPage(QSqlQuery &query) const
+QVector<QueryRowsModel::Row> QueryRowsModel::readPage(QSqlQuery &query, qsizetype rows) const
 {
     QVector<Row> page;
-    while (page.size() < kPageRows && query.next()) {
+    while (page.size() < rows && query.next()) {
         Row row(m_titles.size());
         for (int i = 0; i < m_titles.size(); ++i)
             row[i] = query.value(i);
@@ -68,13 +67,15 @@ void QueryRowsModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    if (!m_rest.isActive()) {
-        m_rest = runStatement(m_database, m_statement, m_values, ResultRows::ForwardOnly);
-        for (qsizetype skipped = 0; skipped < m_rows.size() && m_rest.next(); ++skipped) {
-        }
-    }
-    const QVector<Row> page = readPage(m_rest);
-    m_more = page.size() == kPageRows;
+    // Each page is a statement of its own, read to its end: no statement stays open while
+    // the user looks, which would keep a read open that other desks' writes and this
+    // connection's next save would have to wait for. The pages grow, so scrolling to the
+    // end of a long list runs the statement a few times only.
+    const qsizetype wanted = qMin(m_rows.size() * 3, qsizetype(kLargestPageRows));
+    QSqlQuery query = runStatement(m_database, m_statement + QStringLiteral(" LIMIT %1 OFFSET %2").arg(wanted).arg(m_rows.size()),
+                                   m_values, ResultRows::ForwardOnly);
+    const QVector<Row> page = readPage(query, wanted);
+    m_more = page.size() == wanted;
     if (page.isEmpty())
         return;
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page.size() - 1));

@@ -13,9 +13,10 @@
 // The read-only rows of a list statement, fetched as the grid scrolls, so a list of a
 // million lines costs what is on screen and fetched, not the whole table. The first
 // page comes from the statement limited to one page, which the database answers
-// without ordering every row; the rest comes from the whole statement when the grid
-// scrolls past that page. Both agree only when the statement orders its rows
-// completely: end its ORDER BY with a unique key.
+// without ordering every row; each further page, three times the rows fetched so far
+// (at most kLargestPageRows), from the statement with LIMIT and OFFSET. Pages agree
+// only when the statement orders its rows completely: end its ORDER BY with a unique
+// key.
 //
 // Column titles are the statement's aliases. Numbers show as they are, without
 // rounding or float noise ("99999.99", "0.3"). The title of the column the list is
@@ -51,10 +52,11 @@ public:
 
     // Rows fetched at a time.
     static constexpr int kPageRows = 256;
+    static constexpr int kLargestPageRows = 65536;
 
 private:
     using Row = QVector<QVariant>;
-    QVector<Row> readPage(QSqlQuery &query) const;
+    QVector<Row> readPage(QSqlQuery &query, qsizetype rows) const;
 
     QSqlDatabase m_database;
     QString m_statement;
@@ -62,7 +64,6 @@ private:
     QStringList m_titles;
     QList<bool> m_numberColumns;
     QVector<Row> m_rows;
-    QSqlQuery m_rest;      // the whole statement, opened at the first fetch past page one
     bool m_more = false;
     int m_markedColumn = -1;
     QColor m_markColour;

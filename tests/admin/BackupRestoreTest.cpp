@@ -65,15 +65,6 @@ void withConnection(const QString &path, const std::function<void(QSqlDatabase)>
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
-// Turns the test database back into one of schema version 2, before the tables of item
-// pictures and files.
-void makeVersion2(TestDatabase &db)
-{
-    for (const char *table : {"UAPicture", "UAFileData"})
-        runUnprepared(db.dm.database(), QStringLiteral("DROP TABLE ") + QLatin1String(table));
-    db.dm.myESQL(QStringLiteral("UPDATE SVersion SET theVersion = 2"));
-}
-
 QString screenshotName(const TestDatabase &db, const char *name)
 {
     return QLatin1String(name) + (db.onServer() ? QStringLiteral("-server") : QString());
@@ -242,7 +233,7 @@ struct Restore : ::testing::Test {
 };
 
 const QString kNotABackup = QStringLiteral("数据恢复失败！\n所选文件不是本程序的数据备份。");
-const QString kNewer = QStringLiteral("数据恢复失败！\n数据库的版本（99）比本程序能识别的版本（3）新，请使用新版本的程序打开它。");
+const QString kNewer = QStringLiteral("数据恢复失败！\n数据库的版本（99）比本程序能识别的版本（%1）新，请使用新版本的程序打开它。").arg(kSchemaVersion);
 
 TEST_F(Restore, RefusesEveryFileThatIsNotADatabaseOfThisProgram)
 {
@@ -340,7 +331,7 @@ TEST_F(Restore, AGoodBackupReplacesTheDataAndLaterWritesSurviveARestart)
 
 TEST_F(Restore, ABackupOfAnOlderVersionIsUpgradedAndTablesItLacksStartEmpty)
 {
-    makeVersion2(db);
+    db.makeSchemaVersion(2);
     const QString old = files.filePath(db.onServer() ? QStringLiteral("old.dump") : QStringLiteral("old.edb"));
     ASSERT_TRUE(backupDatabase(db.dm, old));
     upgradeSchema(db.dm.database());

@@ -69,10 +69,7 @@ TEST(SchemaUpgrade, AServerDatabaseOfAnOlderVersionIsDumpedAndUpgraded)
     TestDatabase db;
     if (!db.onServer())
         GTEST_SKIP() << "needs the test server";
-    // What a database of version 2 lacks.
-    db.runDdl("DROP TABLE UAPicture");
-    db.runDdl("DROP TABLE UAFileData");
-    db.dm.myESQL("UPDATE SVersion SET theVersion = 2");
+    db.makeSchemaVersion(2);
     db.dm.myESQL("insert into UAType (theName) values ('纸品')");
     db.dm.close();
 

@@ -5,7 +5,6 @@
 #include "master/TfrmA_YJ.h"
 #include "master/TfrmAPY.h"
 #include "master/ArticleFixture.h"
-#include "store/ArticleCode.h"
 #include "support/Screenshots.h"
 #include "ui/LookupComboBox.h"
 
@@ -38,17 +37,19 @@ struct ArticleDialogs : ::testing::Test {
 
 TEST_F(ArticleDialogs, NewCodesAreConsecutiveAndSkipCodesInUse)
 {
-    const QString first = newArticleCode(db.dm);
+    const auto newCode = [this] { return db.dm.NewNum(QStringLiteral("UArticle")); };
+    const QString first = newCode();
     EXPECT_EQ(first, QStringLiteral("2603150001"));
     addArticle(db, {first, QStringLiteral("订书机")});
-    const QString second = newArticleCode(db.dm);
+    const QString second = newCode();
     EXPECT_EQ(second, QStringLiteral("2603150002"));
     const int secondId = addArticle(db, {second, QStringLiteral("回形针")});
-    addArticle(db, {newArticleCode(db.dm), QStringLiteral("胶水")});
+    addArticle(db, {newCode(), QStringLiteral("胶水")});
 
-    // After a delete the day's count gives 0003 again, which the third item holds.
+    // A deleted item's code is not given again, and a code typed by hand is passed over.
     db.dm.myESQL(QStringLiteral("delete from UArticle where ID=?"), {secondId});
-    EXPECT_EQ(newArticleCode(db.dm), QStringLiteral("2603150004"));
+    addArticle(db, {QStringLiteral("2603150004"), QStringLiteral("剪刀")});
+    EXPECT_EQ(newCode(), QStringLiteral("2603150005"));
 }
 
 TEST_F(ArticleDialogs, ItemDialogShowsAndSavesEveryField)

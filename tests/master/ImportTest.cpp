@@ -79,20 +79,20 @@ TEST_F(Import, ItemsWithStockThenTheSameSheetAgainAddsOnlyStock)
     EXPECT_FALSE(dialog.isVisible());
 
     EXPECT_EQ(column("select theNum||'|'||AName||'|'||AType||'|'||APrice||'|'||PName||'|'||theDate from UArticle order by ID"),
-              QStringList({"A001|螺丝(M6|文具|1.5|A区|2026-03-15", "2603150002|O'Neil 胶带|胶带|0.0||2026-03-15",
-                           "2603150003|铅笔|文具|0.8|A区|2026-03-15"}));
+              QStringList({"A001|螺丝(M6|文具|1.5|A区|2026-03-15", "2603150001|O'Neil 胶带|胶带|0.0||2026-03-15",
+                           "2603150002|铅笔|文具|0.8|A区|2026-03-15"}));
     EXPECT_EQ(db.value("select thePY from UArticle where theNum='A001'").toString(), PinyinCode("螺丝(M6)"));
     EXPECT_EQ(column("select theName from UAType order by theName"), QStringList({"文具", "胶带"}));
     EXPECT_EQ(column("select PName from SPlace"), QStringList{"A区"});
     EXPECT_EQ(column("select theNum||'='||WCount from UWare join UArticle on UArticle.ID=AID order by UWare.ID"),
-              QStringList({"A001=15.0", "2603150002=0.0", "2603150003=20.0"}));
+              QStringList({"A001=15.0", "2603150001=0.0", "2603150002=20.0"}));
     EXPECT_EQ(column("select theType||'|'||theIn||'|'||KCCount from UWList order by ID"),
               QStringList({"物品导入|10.0|10.0", "物品导入|0.0|0.0", "物品导入|20.0|20.0", "物品导入|5.0|15.0"}));
 
     // The same items again (with their codes now): no new item, the stock once more.
     const QString again = workbook(db, "again.xlsx", kItemTitles, {
         {"A001", "文具", "螺丝(M6)", "M6", "个", "1.5", "10", "", "A区"},
-        {"2603150003", "文具", "铅笔", "HB", "支", "0.8", "20", "", "A区"},
+        {"2603150002", "文具", "铅笔", "HB", "支", "0.8", "20", "", "A区"},
     });
     TfrmIn_A second(db.services);
     open(second, db, again);

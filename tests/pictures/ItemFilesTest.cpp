@@ -357,9 +357,7 @@ TEST_F(DatabaseKept, AContentThatCannotBeWrittenKeepsTheFileRowAsItWas)
 
 TEST_F(DatabaseKept, ADatabaseOfVersion2GetsThePictureTablesWhenUpgraded)
 {
-    for (const char *table : {"UAPicture", "UAFileData"})
-        db.runDdl(QStringLiteral("DROP TABLE ") + QLatin1String(table));
-    db.dm.myESQL(QStringLiteral("UPDATE SVersion SET theVersion = 2"));
+    db.makeSchemaVersion(2);
     db.dm.close();
     db.dm.open(db.location());
     ASSERT_EQ(storedSchemaVersion(db.dm.database()), 2);

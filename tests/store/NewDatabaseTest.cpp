@@ -41,8 +41,9 @@ TEST(NewDatabase, HasEveryTableWithItsColumnsAndNothingElse)
     expected = expected.join(QLatin1Char('|')).toLower().split(QLatin1Char('|'));
     expected.sort();
     EXPECT_EQ(tables, expected);
-    // system and master, nine documents, stock, report and the schema version
-    EXPECT_EQ(expected.size(), 19 + 18 + 3 + 1 + 2); // and the pictures and files kept on a server
+    // system and master, nine documents, stock, report and the schema version, the
+    // pictures and files kept on a server, the number counters
+    EXPECT_EQ(expected.size(), 19 + 18 + 3 + 1 + 2 + 1);
 }
 
 TEST(NewDatabase, RecordsTheSchemaVersionOfTheProgram)

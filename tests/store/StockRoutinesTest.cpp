@@ -108,34 +108,37 @@ TEST_F(Stock, LedgerRowsCarryTheBalanceAfterTheirOwnStep)
                         }));
 }
 
-TEST_F(Stock, DocumentNumbersCountTheLoginDaysRowsOfTheirKind)
+TEST_F(Stock, DocumentNumbersCountPerKindAndLoginDayAndPassOverNumbersInUse)
 {
-    auto addHeader = [this](const char *table, const QString &date, int deleted = 0) {
-        db.dm.myESQL(QStringLiteral("insert into %1 (theNum, theDate, theDel) values ('x', ?, ?)")
-                         .arg(QLatin1String(table)),
-                     {date, deleted});
+    auto addHeader = [this](const char *table, const QString &number) {
+        db.dm.myESQL(QStringLiteral("insert into %1 (theNum, theDate, theDel) values (?, ?, 0)").arg(QLatin1String(table)),
+                     {number, kTestLoginDate});
     };
     EXPECT_EQ(db.dm.NewNum(QStringLiteral("UIn_CG")), QStringLiteral("2603150001"));
-    addHeader("UIn_CG", kTestLoginDate, 1); // deleted rows keep their number taken
-    EXPECT_EQ(db.dm.NewNum(QStringLiteral("UIn_CG")), QStringLiteral("2603150002"));
-    addHeader("UIn_CG", QStringLiteral("2026-03-14"));
     EXPECT_EQ(db.dm.NewNum(QStringLiteral("UIn_CG")), QStringLiteral("2603150002"));
     EXPECT_EQ(db.dm.NewNum(QStringLiteral("UOut_LY")), QStringLiteral("2603150001"));
+    // A number written before numbers were counted is not given again.
+    addHeader("UIn_CG", QStringLiteral("2603150003"));
+    addHeader("UIn_CG", QStringLiteral("2603150004"));
+    EXPECT_EQ(db.dm.NewNum(QStringLiteral("UIn_CG")), QStringLiteral("2603150005"));
 
     db.context.LoginDate = QStringLiteral("2026-03-16");
     EXPECT_EQ(db.dm.NewNum(QStringLiteral("UIn_CG")), QStringLiteral("2603160001"));
     EXPECT_THROW(db.dm.NewNum(QStringLiteral("SUser; drop table SUser")), InputError);
 }
 
-TEST_F(Stock, TheTenThousandthRowOfADayGetsFiveDigits)
+TEST_F(Stock, TheTenThousandthNumberOfADayGetsFiveDigits)
 {
-    {
-        Transaction transaction(db.dm.database());
-        for (int i = 0; i < 9999; ++i)
-            db.dm.myESQL(QStringLiteral("insert into UDB (theNum, theDate, theDel) values ('x', ?, 0)"), {kTestLoginDate});
-        transaction.commit();
-    }
+    db.dm.myESQL(QStringLiteral("insert into SNumber (theTable, theDate, theCount) values ('UDB', ?, 9999)"),
+                 {kTestLoginDate});
     EXPECT_EQ(db.dm.NewNum(QStringLiteral("UDB")), QStringLiteral("26031510000"));
+}
+
+TEST_F(Stock, AHeaderNumberCannotBeStoredTwice)
+{
+    const QString insert = QStringLiteral("insert into UOut_JC (theNum, theDate, theDel) values ('2603150001', ?, 0)");
+    db.dm.myESQL(insert, {kTestLoginDate});
+    EXPECT_THROW(db.dm.myESQL(insert, {kTestLoginDate}), DatabaseError);
 }
 
 TEST_F(Stock, NumberTakenInsideAFailedSaveIsGivenAgain)

@@ -96,6 +96,15 @@ void TestDatabase::runDdl(const QString &statement)
     runUnprepared(dm.database(), statement);
 }
 
+void TestDatabase::makeSchemaVersion(int version)
+{
+    for (const TableDef &table : databaseTables()) {
+        if (table.sinceVersion > version)
+            runDdl(QStringLiteral("DROP TABLE ") + QLatin1String(table.name));
+    }
+    dm.myESQL(QStringLiteral("UPDATE SVersion SET theVersion = ?"), {version});
+}
+
 void TestDatabase::refuseWrites(const QString &table, const QString &event, const QString &condition)
 {
     static int number = 0;
