@@ -83,12 +83,15 @@ void TfrmDM::openFile(const QString &fileName)
         QSqlQuery probe(database);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             failure = probe.lastError().text();
+        else // readers and one writer, of any process, without blocking each other
+            probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
     if (!failure.isEmpty()) {
         close();
         throw DatabaseError(QStringLiteral("无法打开数据库文件：%1\n%2").arg(fileName, failure));
     }
     registerPinyinCollation(database);
+    m_openedVersion = fileVersion(database);
 }
 
 void TfrmDM::openServer(const QString &connectionText)

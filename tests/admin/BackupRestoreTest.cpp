@@ -74,6 +74,15 @@ void makeVersion2(TestDatabase &db)
     db.dm.myESQL(QStringLiteral("UPDATE SVersion SET theVersion = 2"));
 }
 
+// The files in the test's Data folder, without the WAL and shared memory that SQLite
+// keeps beside an open database.
+QStringList dataFiles(const TestDatabase &db)
+{
+    QStringList names = QDir(db.folder.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden);
+    names.removeIf([](const QString &name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+    return names;
+}
+
 QString screenshotName(const TestDatabase &db, const char *name)
 {
     return QLatin1String(name) + (db.onServer() ? QStringLiteral("-server") : QString());
@@ -273,8 +282,7 @@ TEST_F(Restore, RefusesEveryFileThatIsNotADatabaseOfThisProgram)
         EXPECT_EQ(db.value(QStringLiteral("select UName from SUser where ID=1")).toString(), QStringLiteral("系统管理员"))
             << c.what;
     }
-    EXPECT_EQ(QDir(db.folder.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"db.edb"});
+    EXPECT_EQ(dataFiles(db), QStringList{"db.edb"});
 }
 
 TEST_F(Restore, RefusesEveryFileThatIsNotADumpOfThisProgram)
@@ -325,8 +333,7 @@ TEST_F(Restore, AGoodBackupReplacesTheDataAndLaterWritesSurviveARestart)
     restarted.close();
     if (!db.onServer()) {
         EXPECT_EQ(message, QStringLiteral("数据恢复成功！"));
-        EXPECT_EQ(QDir(db.folder.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{"db.edb"});
+        EXPECT_EQ(dataFiles(db), QStringList{"db.edb"});
         return;
     }
     // On a server the data before the restore was kept: restoring that brings it back.
