@@ -26,6 +26,13 @@ bool connectionLost(const QSqlDatabase &database)
     return connection && PQstatus(connection) == CONNECTION_BAD;
 }
 
+// The user_version of the SQLite file, which a restore changes.
+int fileVersion(const QSqlDatabase &database)
+{
+    QSqlQuery query = runStatement(database, QStringLiteral("PRAGMA user_version"), {});
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
 int nextConnectionNumber()
 {
     static int number = 0;
@@ -149,6 +156,13 @@ void TfrmDM::reconnectIfLost()
     // so the user's next action works once the server is back.
     const DatabaseLocation location = m_location;
     open(location);
+}
+
+void TfrmDM::refuseIfReplaced()
+{
+    if (m_location.isServer() || fileVersion(database()) == m_openedVersion)
+        return;
+    throw DatabaseError(QStringLiteral("数据库已被恢复为备份数据，请重新启动程序！"));
 }
 
 QSqlQuery TfrmDM::select(const QString &statement, const QVariantList &values)
