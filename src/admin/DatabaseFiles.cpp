@@ -2,6 +2,7 @@
 
 #include "admin/ServerDump.h"
 #include "store/AppContext.h"
+#include "store/DatabaseCopy.h"
 #include "store/DatabaseError.h"
 #include "store/Schema.h"
 #include "store/SchemaUpgrade.h"
@@ -11,12 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -25,6 +29,7 @@ namespace {
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 
 const QString kDamaged = QStringLiteral("备份文件已损坏。");
+const QString kDiskFull = QStringLiteral("数据文件夹所在的磁盘空间不足。");
 
 bool hasSqliteHeader(const QString &file)
 {
@@ -97,20 +102,6 @@ auto withFileConnection(const QString &file, bool readOnly, Use use)
     }
     QSqlDatabase::removeDatabase(connection);
     return result;
-}
-
-// Brings a restored copy of an older schema version up to this program's.
-bool upgradeFile(const QString &file)
-{
-    const auto upgraded = withFileConnection(file, false, [](QSqlDatabase database) {
-        try {
-            upgradeSchema(database);
-            return true;
-        } catch (const DatabaseError &) {
-            return false;
-        }
-    });
-    return upgraded.value_or(false);
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -189,6 +180,92 @@ RestoreResult restoreServerDatabase(TfrmDM &dm, const QString &chosen)
     return {{}, kept};
 }
 
+// The value of PRAGMA `name` of an SQLite database.
+int pragmaValue(const QSqlDatabase &database, const char *name)
+{
+    QSqlQuery query(database);
+    return query.exec(QStringLiteral("PRAGMA ") + QLatin1String(name)) && query.next() ? query.value(0).toInt() : 0;
+}
+
+// A user_version other than `current` and 0 (which every new database has).
+int newFileVersion(int current)
+{
+    int version = current;
+    while (version == current)
+        version = int(QRandomGenerator::global()->bounded(1, std::numeric_limits<int>::max()));
+    return version;
+}
+
+// Whether the folder of `live` has room for a copy of `chosen`, the kept copy of the
+// live data and the live database's journal of the restored pages.
+bool roomForRestore(const QString &live, const QString &chosen)
+{
+    const qint64 needed = 2 * QFileInfo(chosen).size() + QFileInfo(live).size();
+    const qint64 available = QStorageInfo(QFileInfo(live).absolutePath()).bytesAvailable();
+    return available < 0 || available >= needed; // unknown: let the writes tell
+}
+
+// Makes the copy of a backup ready to go into the live database: brought up to this
+// program's schema version, given the live file's page size (which SQLite cannot change
+// in a file in WAL mode) and the user_version `version`, by which running programs
+// notice that their database was replaced.
+bool prepareIncoming(const QString &incoming, int pageSize, int version)
+{
+    const auto prepared = withFileConnection(incoming, false, [&](QSqlDatabase database) {
+        try {
+            upgradeSchema(database);
+        } catch (const DatabaseError &) {
+            return false;
+        }
+        QSqlQuery query(database);
+        const auto run = [&query](const QString &statement) { return query.exec(statement); };
+        if (!run(QStringLiteral("PRAGMA journal_mode=DELETE")))
+            return false;
+        if (pragmaValue(database, "page_size") != pageSize
+            && !(run(QStringLiteral("PRAGMA page_size=%1").arg(pageSize)) && run(QStringLiteral("VACUUM"))))
+            return false;
+        return run(QStringLiteral("PRAGMA user_version=%1").arg(version));
+    });
+    return prepared.value_or(false);
+}
+
+QString copyFailure(CopyIntoResult result)
+{
+    switch (result) {
+    case CopyIntoResult::Busy:
+        return QStringLiteral("数据库正被其他用户写入，请稍后再试。");
+    case CopyIntoResult::DiskFull:
+        return kDiskFull;
+    default:
+        return QStringLiteral("无法写入数据库文件。");
+    }
+}
+
+// Keeps a copy of the live data beside the live file, copies the checked `incoming`
+// into the live database in one transaction and opens it again. The live file is never
+// renamed or replaced: other programs that have it open, and its WAL, stay paired with
+// it, and a crash at any moment leaves the old data or the restored data in it. The
+// kept copy stays, so a restore of the wrong backup can be undone; a failed copy
+// removes it again.
+RestoreResult copyIntoLive(TfrmDM &dm, const QString &incoming)
+{
+    const QString live = dm.database().databaseName();
+    const QString kept = safetyCopyPath(dm);
+    if (!backupDatabase(dm, kept))
+        return {QStringLiteral("无法保存当前数据的副本，没有恢复。"), {}};
+    const CopyIntoResult copied = copyDatabaseInto(live, incoming);
+    if (copied != CopyIntoResult::Done) {
+        QFile::remove(kept);
+        return {copyFailure(copied), {}};
+    }
+    try {
+        dm.open(dm.location()); // fresh statements, and the new user_version as its own
+    } catch (const DatabaseError &) {
+        return {QStringLiteral("备份数据已恢复，但无法重新打开数据库，请重新启动程序。"), {}};
+    }
+    return {{}, kept};
+}
+
 RestoreResult restoreDatabaseFile(TfrmDM &dm, const QString &chosen)
 {
     const QString live = dm.database().databaseName();
@@ -196,41 +273,19 @@ RestoreResult restoreDatabaseFile(TfrmDM &dm, const QString &chosen)
         return {QStringLiteral("所选文件就是正在使用的数据库。"), {}};
     if (const QString problem = databaseFileProblem(chosen); !problem.isEmpty())
         return {problem, {}};
+    if (!roomForRestore(live, chosen))
+        return {kDiskFull, {}};
     // Copy first, beside the live file, and check the copy: the chosen file may change
     // or be cut short while it is read.
     const std::unique_ptr<QTemporaryFile> incoming = temporaryBeside(QFileInfo(live).absolutePath());
     if (!incoming || !QFile::remove(incoming->fileName()) || !QFile::copy(chosen, incoming->fileName()))
         return {QStringLiteral("无法把备份文件复制到数据文件夹。"), {}};
-    if (!upgradeFile(incoming->fileName()))
+    if (!prepareIncoming(incoming->fileName(), pragmaValue(dm.database(), "page_size"),
+                         newFileVersion(pragmaValue(dm.database(), "user_version"))))
         return {QStringLiteral("备份文件无法升级到本程序的版本。"), {}};
     if (const QString problem = databaseFileProblem(incoming->fileName()); !problem.isEmpty())
         return {problem, {}};
-
-    const QString kept = live + QStringLiteral(".before-restore");
-    QFile::remove(kept);
-    dm.close();
-    bool restored = renameOver(live, kept) && renameOver(incoming->fileName(), live);
-    if (restored) {
-        incoming->setAutoRemove(false);
-        try {
-            dm.open(live);
-            restored = dm.myCheckData() && databaseFileProblem(live).isEmpty();
-        } catch (const DatabaseError &) {
-            restored = false;
-        }
-    }
-    if (restored) {
-        QFile::remove(kept);
-        return {};
-    }
-    // Put the kept database back.
-    dm.close();
-    if (QFileInfo::exists(kept)) {
-        QFile::remove(live);
-        renameOver(kept, live);
-    }
-    dm.open(live);
-    return {QStringLiteral("恢复的数据库无法打开，已还原为恢复前的数据。"), {}};
+    return copyIntoLive(dm, incoming->fileName());
 }
 
 } // namespace

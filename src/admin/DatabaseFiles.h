@@ -9,7 +9,8 @@ class TfrmDM;
 
 // Backup and restore of the program's database. An SQLite file is copied with SQLite's
 // VACUUM INTO, which reads one consistent state even while another connection is
-// writing; a restored file replaces the live one only after it has been checked. A
+// writing; a restored file is checked and then copied into the live one in one
+// transaction, so a crash leaves the old data or the restored data, never a mix. A
 // server database is written by pg_dump in its custom format; a restore checks the
 // dump, keeps a safety dump of the current data and replaces all of it in one
 // transaction. A backup of an older schema version is upgraded as it is restored.
@@ -41,11 +42,14 @@ QString databaseFileProblem(const QString &file);
 
 struct RestoreResult {
     QString failure;  // why nothing was restored, for the user; empty on success
-    QString keptCopy; // where the data before the restore was kept (a server only)
+    QString keptCopy; // where the data before the restore was kept
 };
 
 // Replaces the open database by the checked backup `chosen` and opens it again. A file
-// is copied beside the live one, checked and renamed over it; the live file is kept
-// until the restored one has opened. A server's data is replaced in one transaction
-// after a safety dump. On any failure the data before the restore stays in use.
+// is copied beside the live one, checked, upgraded and marked as restored (a new
+// user_version, see TfrmDM::refuseIfReplaced); then, with the live data kept beside it
+// as a copy, its content is copied into the live file in one transaction. The live file
+// itself stays, with its permissions, its WAL and the other programs that have it open.
+// A server's data is replaced in one transaction after a safety dump. On any failure
+// the data before the restore stays in use.
 RestoreResult restoreDatabase(TfrmDM &dm, const QString &chosen);

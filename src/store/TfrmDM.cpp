@@ -39,6 +39,13 @@ void useWriteAheadLog(const QSqlDatabase &database)
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
+// The user_version of the SQLite file, which a restore changes.
+int fileVersion(const QSqlDatabase &database)
+{
+    QSqlQuery query = runStatement(database, QStringLiteral("PRAGMA user_version"), {});
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
 // Data modules may be made in several threads (each its own connection).
 int nextConnectionNumber()
 {
@@ -98,7 +105,8 @@ void TfrmDM::openFile(const QString &fileName)
         QSqlQuery probe(database);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             failure = probe.lastError().text();
-        else
+        probe.finish(); // the journal mode changes only while no statement reads
+        if (failure.isEmpty())
             useWriteAheadLog(database);
     }
     if (!failure.isEmpty()) {
@@ -106,6 +114,7 @@ void TfrmDM::openFile(const QString &fileName)
         throw DatabaseError(QStringLiteral("无法打开数据库文件：%1\n%2").arg(fileName, failure));
     }
     registerPinyinCollation(database);
+    m_openedVersion = fileVersion(database);
 }
 
 void TfrmDM::openServer(const QString &connectionText)
@@ -163,6 +172,13 @@ void TfrmDM::reconnectIfLost()
     // so the user's next action works once the server is back.
     const DatabaseLocation location = m_location;
     open(location);
+}
+
+void TfrmDM::refuseIfReplaced()
+{
+    if (m_location.isServer() || fileVersion(database()) == m_openedVersion)
+        return;
+    throw DatabaseError(QStringLiteral("数据库已被恢复为备份数据，请重新启动程序！"));
 }
 
 QSqlQuery TfrmDM::select(const QString &statement, const QVariantList &values)

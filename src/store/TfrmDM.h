@@ -36,6 +36,11 @@ public:
     // Opens the server connection again when it broke (a server restart, a network cut).
     // Statements and transactions of the data module call it before they start.
     void reconnectIfLost();
+    // Throws DatabaseError when the SQLite file was replaced by a restore (of this or
+    // another running program) since this module opened it: the windows' figures are of
+    // the data before, so nothing may be written until the program starts again. A
+    // restore gives the file a new user_version. Call it inside the write transaction.
+    void refuseIfReplaced();
 
     // The start-up check of the data file: true when its user tables include RUser and
     // SUnit. Another program's database, or an empty one, fails it.
@@ -108,6 +113,8 @@ private:
     QString m_connectionName;
     DatabaseLocation m_location;
     QHash<QString, QSqlQuery> m_prepared;
+    // The file's user_version when it was opened (SQLite only).
+    int m_openedVersion = 0;
 };
 
 // "?, ?, ?" for a list of `count` bound values, for IN (...).

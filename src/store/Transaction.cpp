@@ -28,6 +28,7 @@ Transaction::Transaction(QSqlDatabase database) : m_database(std::move(database)
 
 Transaction::Transaction(TfrmDM &dm) : Transaction((dm.reconnectIfLost(), dm.database()))
 {
+    dm.refuseIfReplaced(); // an exception here rolls the transaction back
 }
 
 Transaction::~Transaction()

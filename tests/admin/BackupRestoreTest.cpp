@@ -3,14 +3,17 @@
 #include "admin/DatabaseFiles.h"
 #include "admin/TfrmBackup.h"
 #include "admin/TfrmRecover.h"
+#include "store/DatabaseError.h"
 #include "store/SchemaUpgrade.h"
 #include "store/SqlStatement.h"
+#include "store/Transaction.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -63,6 +66,15 @@ void withConnection(const QString &path, const std::function<void(QSqlDatabase)>
         database.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
+}
+
+// The files in the test's Data folder, without the WAL and shared memory that SQLite
+// keeps beside an open database.
+QStringList dataFiles(const TestDatabase &db)
+{
+    QStringList names = QDir(db.folder.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden);
+    names.removeIf([](const QString &name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+    return names;
 }
 
 QString screenshotName(const TestDatabase &db, const char *name)
@@ -264,8 +276,7 @@ TEST_F(Restore, RefusesEveryFileThatIsNotADatabaseOfThisProgram)
         EXPECT_EQ(db.value(QStringLiteral("select UName from SUser where ID=1")).toString(), QStringLiteral("系统管理员"))
             << c.what;
     }
-    EXPECT_EQ(QDir(db.folder.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"db.edb"});
+    EXPECT_EQ(dataFiles(db), QStringList{"db.edb"});
 }
 
 TEST_F(Restore, RefusesEveryFileThatIsNotADumpOfThisProgram)
@@ -314,13 +325,7 @@ TEST_F(Restore, AGoodBackupReplacesTheDataAndLaterWritesSurviveARestart)
     restarted.open(db.location());
     EXPECT_TRUE(departments(restarted.database()).contains("恢复之后"));
     restarted.close();
-    if (!db.onServer()) {
-        EXPECT_EQ(message, QStringLiteral("数据恢复成功！"));
-        EXPECT_EQ(QDir(db.folder.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{"db.edb"});
-        return;
-    }
-    // On a server the data before the restore was kept: restoring that brings it back.
+    // The data before the restore was kept: restoring that brings it back.
     const QString prefix = QStringLiteral("数据恢复成功！\n恢复前的数据已保存为：");
     ASSERT_TRUE(message.startsWith(prefix)) << message.toStdString();
     const QString kept = message.mid(prefix.size());
@@ -373,7 +378,7 @@ TEST_F(Restore, OnAServerOnlyTheAdministratorMayBackUpOrRestore)
     dialog.actionButton()->click();
     const QString backedUp = db.dialogs.lastText();
     if (!db.onServer()) {
-        EXPECT_EQ(restored, QStringLiteral("数据恢复成功！"));
+        EXPECT_TRUE(restored.startsWith(QStringLiteral("数据恢复成功！")));
         EXPECT_EQ(backedUp, QStringLiteral("数据备份成功！"));
         return;
     }
@@ -381,6 +386,162 @@ TEST_F(Restore, OnAServerOnlyTheAdministratorMayBackUpOrRestore)
     EXPECT_EQ(backedUp, QStringLiteral("数据库在服务器上，只有系统管理员可以进行数据备份。"));
     EXPECT_TRUE(departments(db.dm.database()).contains(QStringLiteral("恢复前")));
     EXPECT_FALSE(QFile::exists(files.filePath(QStringLiteral("copy"))));
+}
+
+// Restores of an SQLite file with other programs on it, and restores cut short.
+
+const QString kRestart = QStringLiteral("数据库已被恢复为备份数据，请重新启动程序！");
+
+struct ChildRun {
+    bool killed;
+    QString output;
+};
+
+// Runs the second program (child/RestoreChild.cpp) with `arguments` to its end.
+ChildRun runChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QStringLiteral(RESTORE_CHILD), arguments);
+    EXPECT_TRUE(child.waitForFinished(60000));
+    return {child.exitStatus() == QProcess::CrashExit, QString::fromUtf8(child.readAllStandardOutput()).trimmed()};
+}
+
+// Saves a department through `dm` as every window saves: in a Transaction. Returns the
+// refusal, or empty text when it was saved.
+QString saveDepartment(TfrmDM &dm, const QString &name)
+{
+    try {
+        Transaction transaction(dm);
+        dm.myESQL(QStringLiteral("insert into SDepartment(DName, thePY, Remark) values(?, '', '')"), {name});
+        transaction.commit();
+        return {};
+    } catch (const DatabaseError &error) {
+        return error.text();
+    }
+}
+
+TEST_F(Restore, KilledAtAnyMomentItLeavesTheOldOrTheRestoredData)
+{
+    if (db.onServer())
+        GTEST_SKIP() << "a file of SQLite";
+    addDepartment(db, QStringLiteral("恢复前"));
+    const QString old = files.filePath(QStringLiteral("old.edb"));
+    ASSERT_TRUE(backupDatabase(db.dm, old));
+    const QStringList oldData = departments(db.dm.database());
+    QStringList restoredData;
+    withConnection(backup, [&](QSqlDatabase database) { restoredData = departments(database); });
+    ASSERT_NE(oldData, restoredData);
+
+    // The restore runs in a second program that dies before its first, second, ... write
+    // or sync of the live database's files, until it runs to its end.
+    int oldSeen = 0;
+    int restoredSeen = 0;
+    bool finished = false;
+    for (int operation = 1; !finished && operation < 5000; ++operation) {
+        QTemporaryDir program;
+        const QString live = program.filePath(QStringLiteral("Data/db.edb"));
+        QDir().mkpath(program.filePath(QStringLiteral("Data")));
+        ASSERT_TRUE(QFile::copy(old, live));
+        const ChildRun run = runChild({QStringLiteral("restore"), live, backup, QString::number(operation)});
+        finished = !run.killed;
+        if (finished) {
+            EXPECT_EQ(run.output, QStringLiteral("restored"));
+        }
+
+        AppContext context;
+        TfrmDM restarted(context);
+        ASSERT_NO_THROW(restarted.open(live)) << "killed before operation " << operation;
+        ASSERT_TRUE(restarted.myCheckData()) << operation;
+        // Passes PRAGMA integrity_check and every check of a backup.
+        ASSERT_EQ(databaseFileProblem(live), QString()) << operation;
+        const QStringList found = departments(restarted.database());
+        ASSERT_TRUE(found == oldData || found == restoredData) << "a mix after a kill before operation " << operation;
+        ++(found == oldData ? oldSeen : restoredSeen);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(oldSeen, 0);
+    EXPECT_GT(restoredSeen, 1); // the last run, and at least one that was killed
+}
+
+TEST_F(Restore, AnotherRunningProgramIsToldToRestartAndWritesNothing)
+{
+    if (db.onServer())
+        GTEST_SKIP() << "a file of SQLite";
+    AppContext otherContext;
+    TfrmDM otherDesk(otherContext);
+    otherDesk.open(db.location());
+    QProcess otherProgram;
+    otherProgram.start(QStringLiteral(RESTORE_CHILD), {QStringLiteral("write"), db.databasePath()});
+    ASSERT_TRUE(otherProgram.waitForReadyRead(10000));
+    EXPECT_EQ(otherProgram.readLine().trimmed(), "open");
+    addDepartment(db, QStringLiteral("恢复前"));
+
+    EXPECT_TRUE(restoreFrom(backup).startsWith(QStringLiteral("数据恢复成功！")));
+
+    EXPECT_EQ(saveDepartment(otherDesk, QStringLiteral("另一个窗口")), kRestart);
+    otherProgram.write("\n");
+    ASSERT_TRUE(otherProgram.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(otherProgram.readAllStandardOutput()).trimmed(), kRestart);
+    // The program that restored goes on working with the restored data.
+    EXPECT_EQ(saveDepartment(db.dm, QStringLiteral("恢复之后")), QString());
+    const QStringList stored = departments(db.dm.database());
+    EXPECT_TRUE(stored.contains(QStringLiteral("恢复之后")));
+    for (const char *absent : {"恢复前", "另一个窗口", "另一个程序"})
+        EXPECT_FALSE(stored.contains(QString::fromUtf8(absent))) << absent;
+    EXPECT_EQ(databaseFileProblem(db.databasePath()), QString());
+}
+
+TEST_F(Restore, TheLiveFileKeepsItsPermissions)
+{
+    if (db.onServer())
+        GTEST_SKIP() << "a file of SQLite";
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                    | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(db.databasePath(), shared));
+    const QFile::Permissions before = QFile::permissions(db.databasePath());
+    EXPECT_TRUE(restoreFrom(backup).startsWith(QStringLiteral("数据恢复成功！")));
+    EXPECT_EQ(QFile::permissions(db.databasePath()), before);
+}
+
+TEST_F(Restore, BackupsOfAnotherPageSizeOrJournalModeAreRestored)
+{
+    if (db.onServer())
+        GTEST_SKIP() << "files of SQLite";
+    const struct { const char *what; QStringList statements; } cases[] = {
+        {"pages of 1024 bytes", {QStringLiteral("PRAGMA page_size=1024"), QStringLiteral("VACUUM")}},
+        {"a file in WAL mode", {QStringLiteral("PRAGMA journal_mode=WAL")}},
+    };
+    const QStringList backedUp = departments(db.dm.database());
+    for (const auto &c : cases) {
+        const QString path = files.filePath(QString::fromUtf8(c.what) + QStringLiteral(".edb"));
+        ASSERT_TRUE(QFile::copy(backup, path));
+        withConnection(path, [&](QSqlDatabase database) {
+            for (const QString &statement : c.statements)
+                EXPECT_TRUE(QSqlQuery(database).exec(statement)) << c.what;
+        });
+        addDepartment(db, QStringLiteral("恢复前"));
+        EXPECT_TRUE(restoreFrom(path).startsWith(QStringLiteral("数据恢复成功！"))) << c.what;
+        EXPECT_EQ(departments(db.dm.database()), backedUp) << c.what;
+        EXPECT_EQ(db.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal")) << c.what;
+    }
+}
+
+TEST_F(Restore, WhileAnotherProgramWritesItFailsSaysWhyAndKeepsTheData)
+{
+    if (db.onServer())
+        GTEST_SKIP() << "a file of SQLite";
+    addDepartment(db, QStringLiteral("恢复前"));
+    QString message;
+    withConnection(db.databasePath(), [&](QSqlDatabase other) {
+        QSqlQuery write(other);
+        ASSERT_TRUE(write.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        message = restoreFrom(backup);
+        write.exec(QStringLiteral("ROLLBACK"));
+    });
+    EXPECT_EQ(message, QStringLiteral("数据恢复失败！\n数据库正被其他用户写入，请稍后再试。"));
+    EXPECT_TRUE(departments(db.dm.database()).contains(QStringLiteral("恢复前")));
+    EXPECT_EQ(saveDepartment(db.dm, QStringLiteral("失败之后")), QString());
+    EXPECT_EQ(dataFiles(db), QStringList{"db.edb"});
 }
 
 } // namespace
