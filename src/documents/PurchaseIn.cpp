@@ -4,6 +4,7 @@
 #include "store/LedgerKinds.h"
 #include "store/Numbers.h"
 #include "store/PinyinCode.h"
+#include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 #include "ui/LineGridModel.h"
@@ -58,6 +59,20 @@ double number(const LineGridModel &lines, int line, int column)
     return roundMoney(parseNumber(lines.cell(line, column)).value_or(0));
 }
 
+// The ID of the row `find` finds, else of the row `insert` adds. The insert does nothing
+// when another desk added the same name or code a moment before (the unique index
+// decides); then that row is found.
+QString foundOrAdded(TfrmDM &dm, const BoundStatement &find, const BoundStatement &insert)
+{
+    if (QSqlQuery found = dm.select(find.text, find.values); found.next())
+        return found.value(0).toString();
+    if (QSqlQuery added = dm.select(insert.text + QStringLiteral(" ON CONFLICT DO NOTHING RETURNING ID"), insert.values);
+        added.next())
+        return added.value(0).toString();
+    QSqlQuery found = dm.select(find.text, find.values);
+    return found.next() ? found.value(0).toString() : QString();
+}
+
 } // namespace
 
 std::optional<CheckFailure> check(AppServices &services, Header &header, const LineGridModel &lines)
@@ -78,34 +93,23 @@ std::optional<CheckFailure> check(AppServices &services, Header &header, const L
 
 QString NewMerchant(AppServices &services, const Header &header)
 {
-    // Inserted unless the name exists (the unique index on MName decides, also when two
-    // desks add the same supplier at once), then found by its name.
-    QSqlQuery added = services.dm.select(
-        QStringLiteral("Insert into UMerchant(MName,MPhone,MProson,MAddress,Remark,thePY) values(?,?,?,?,?,?) "
-                       "ON CONFLICT DO NOTHING RETURNING ID"),
-        {header.supplierName, header.phone, header.contact, header.address, header.supplierRemark,
-         PinyinCode(header.supplierName)});
-    if (added.next())
-        return added.value(0).toString();
-    QSqlQuery found = services.dm.select(QStringLiteral("Select ID from UMerchant Where MName=?"),
-                                         {header.supplierName});
-    return found.next() ? found.value(0).toString() : QString();
+    return foundOrAdded(
+        services.dm, {QStringLiteral("Select ID from UMerchant Where MName=?"), {header.supplierName}},
+        {QStringLiteral("Insert into UMerchant(MName,MPhone,MProson,MAddress,Remark,thePY) values(?,?,?,?,?,?)"),
+         {header.supplierName, header.phone, header.contact, header.address, header.supplierRemark,
+          PinyinCode(header.supplierName)}});
 }
 
 QString NewArticle(AppServices &services, const LineGridModel &lines, int line)
 {
     const QString code = lines.cell(line, Code);
     const QString name = lines.cell(line, Name);
-    // As NewMerchant: the unique index on theNum decides between two desks.
-    QSqlQuery added = services.dm.select(
-        QStringLiteral("insert into UArticle(AName,AStandard,AUnit,APrice,thePY,theNum,theDate,FJCount) "
-                       "values(?,?,?,?,?,?,?,0) ON CONFLICT DO NOTHING RETURNING ID"),
-        {name, lines.cell(line, Standard), lines.cell(line, Unit), number(lines, line, Price),
-         PinyinCode(name), code, services.context.LoginDate});
-    if (added.next())
-        return added.value(0).toString();
-    QSqlQuery found = services.dm.select(QStringLiteral("select ID from UArticle Where theNum=?"), {code});
-    return found.next() ? found.value(0).toString() : QString();
+    return foundOrAdded(
+        services.dm, {QStringLiteral("select ID from UArticle Where theNum=?"), {code}},
+        {QStringLiteral("insert into UArticle(AName,AStandard,AUnit,APrice,thePY,theNum,theDate,FJCount) "
+                        "values(?,?,?,?,?,?,?,0)"),
+         {name, lines.cell(line, Standard), lines.cell(line, Unit), number(lines, line, Price), PinyinCode(name), code,
+          services.context.LoginDate}});
 }
 
 QString save(AppServices &services, const Header &header, LineGridModel &lines)

@@ -2,6 +2,7 @@
 
 #include "store/DatabaseError.h"
 #include "store/Numbers.h"
+#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/Transaction.h"
 
@@ -166,7 +167,7 @@ QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPerio
 }
 
 void writeReportTable(const QSqlDatabase &database, const QVector<ReportRow> &rows,
-                      const std::function<void(int)> &progress)
+                      const std::function<void(int)> &progress, const std::function<void()> &readBack)
 {
     QStringList columns;
     for (const ReportKind &kind : reportKinds()) {
@@ -174,6 +175,9 @@ void writeReportTable(const QSqlDatabase &database, const QVector<ReportRow> &ro
             columns << QLatin1String(kind.prefix) + QString::number(figure);
     }
     Transaction transaction(database);
+    // SQLite's write transaction holds the whole file; a server locks the one table.
+    if (engineOf(database) == SqlEngine::PostgreSQL)
+        runStatement(database, QStringLiteral("LOCK TABLE UBB IN EXCLUSIVE MODE"));
     runStatement(database, QStringLiteral("DELETE FROM UBB"));
     QSqlQuery insert(database);
     if (!insert.prepare(QStringLiteral("INSERT INTO UBB (myDate, %1) VALUES (?%2)")
@@ -193,6 +197,8 @@ void writeReportTable(const QSqlDatabase &database, const QVector<ReportRow> &ro
         if (progress)
             progress(++written);
     }
+    if (readBack)
+        readBack();
     transaction.commit();
 }
 

@@ -52,8 +52,11 @@ QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPerio
 
 // Replaces the content of UBB with `rows` in one transaction: after a failure the table
 // holds the previous report. `progress` hears the number of rows written so far.
+// `readBack` runs inside the same transaction, after the rows are written: UBB is one
+// table for every desk, and another desk's report waits until this one is read.
 void writeReportTable(const QSqlDatabase &database, const QVector<ReportRow> &rows,
-                      const std::function<void(int)> &progress = {});
+                      const std::function<void(int)> &progress = {},
+                      const std::function<void()> &readBack = {});
 
 // What a report kind counts, for the statements and for tests that check them.
 struct ReportKind {

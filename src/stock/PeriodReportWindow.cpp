@@ -123,8 +123,8 @@ void PeriodReportWindow::run()
     const QVector<ReportRow> rows = computePeriodReport(m_services.dm.database(), m_period, chosen, storage);
     m_progress->setRange(0, int(rows.size()));
     m_progress->setValue(0);
-    writeReportTable(m_services.dm.database(), rows, [this](int written) { m_progress->setValue(written); });
-    showTable();
+    writeReportTable(
+        m_services.dm.database(), rows, [this](int written) { m_progress->setValue(written); }, [this] { showTable(); });
     m_export->setEnabled(true);
 }
 

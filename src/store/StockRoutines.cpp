@@ -47,8 +47,12 @@ void TfrmDM::SaveWare(const QString &aid, const QString &delta, const QString &s
     const qlonglong item = keyValue(aid, "物品");
     const qlonglong storage = keyValue(sid, "仓库");
     const double change = quantityValue(delta);
-    // One statement, so two desks making the first movement of an item into a storage
-    // at the same moment both land on the one row the unique (AID, SID) index allows.
+    if (myESQL(QStringLiteral("update UWare Set WCount=round(WCount+?, 4) Where AID=? AND SID=?"),
+               {change, item, storage}) > 0)
+        return;
+    // The first movement: an upsert, so two desks making it at the same moment both land
+    // on the one row the unique (AID, SID) index allows. (Not for every movement: a
+    // server takes a new ID for every upsert, even one that only updates.)
     myESQL(QStringLiteral("INSERT INTO UWare(AID, WCount, SID) VALUES(?, ?, ?) ON CONFLICT(AID, SID) "
                           "DO UPDATE SET WCount = round(UWare.WCount + excluded.WCount, 4)"),
            {item, change, storage});
@@ -61,11 +65,13 @@ void TfrmDM::lockBalances(const QList<BalanceKey> &balances)
     std::set<std::pair<qlonglong, qlonglong>> ordered; // (storage, item)
     for (const BalanceKey &balance : balances)
         ordered.emplace(keyValue(balance.storageId, "仓库"), keyValue(balance.itemId, "物品"));
+    const QString lockRow = QStringLiteral("SELECT ID FROM UWare WHERE SID=? AND AID=?") + lockClause(SqlEngine::PostgreSQL);
     for (const auto &[storage, item] : ordered) {
+        if (!firstColumn(lockRow, {storage, item}).isEmpty())
+            continue;
         myESQL(QStringLiteral("INSERT INTO UWare(AID, WCount, SID) VALUES(?, 0, ?) ON CONFLICT(AID, SID) DO NOTHING"),
                {item, storage});
-        firstColumn(QStringLiteral("SELECT ID FROM UWare WHERE SID=? AND AID=?") + lockClause(SqlEngine::PostgreSQL),
-                    {storage, item});
+        firstColumn(lockRow, {storage, item});
     }
 }
 

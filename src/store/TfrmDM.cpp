@@ -212,12 +212,14 @@ QSqlQuery &TfrmDM::prepared(const QString &statement)
     return *m_prepared.insert(statement, query);
 }
 
-void TfrmDM::myESQL(const QString &statement, const QVariantList &values)
+int TfrmDM::myESQL(const QString &statement, const QVariantList &values)
 {
     reconnectIfLost();
     QSqlQuery &query = prepared(statement);
     execPrepared(query, statement, values);
+    const int changed = query.numRowsAffected();
     query.finish();
+    return changed;
 }
 
 QVariantList TfrmDM::firstColumn(const QString &statement, const QVariantList &values)

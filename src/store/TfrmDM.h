@@ -51,9 +51,10 @@ public:
     QSqlQuery select(const QString &statement, const QVariantList &values = {});
     // The number of rows the statement returns.
     int myRetCount(const QString &statement, const QVariantList &values = {});
-    // Runs a statement without result (INSERT, UPDATE, DELETE). The statement is prepared
-    // once and kept, so a save that runs it per line prepares it only once.
-    void myESQL(const QString &statement, const QVariantList &values = {});
+    // Runs a statement without result (INSERT, UPDATE, DELETE) and returns the number of
+    // rows it changed. The statement is prepared once and kept, so a save that runs it
+    // per line prepares it only once.
+    int myESQL(const QString &statement, const QVariantList &values = {});
     // Runs an INSERT and returns the ID the database gave the new row.
     int insertRow(const QString &statement, const QVariantList &values = {});
     // The name under which the item's attached file is kept ("12.pdf"), or empty text
