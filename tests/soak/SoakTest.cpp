@@ -20,6 +20,7 @@
 namespace {
 
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr int kClients = 8;
 constexpr int kOperationsPerClient = 300;
@@ -91,10 +92,10 @@ QString firstLines(const QString &text, int count = 15)
     return text.split('\n').mid(0, count).join('\n');
 }
 
-QList<QSqlRecord> rows(TestDatabase &db, const QString &statement)
+QList<QSqlRecord> rows(TestDatabase &db, const QString &statement, const QVariantList &values = {})
 {
     QList<QSqlRecord> found;
-    QSqlQuery query = db.dm.select(statement);
+    QSqlQuery query = db.dm.select(statement, values);
     while (query.next())
         found << query.record();
     return found;
@@ -249,11 +250,10 @@ QStringList ledgerMismatches(TestDatabase &db)
             }
         }
         QHash<QString, double> fromLedger;
-        QStringList quoted;
-        for (const QString &ledgerKind : kind.ledgerKinds)
-            quoted << "'" + ledgerKind + "'";
+        const QVariantList ledgerKinds(kind.ledgerKinds.cbegin(), kind.ledgerKinds.cend());
         for (const QSqlRecord &row : rows(db, QStringLiteral("select theNum, AID, SID, theIn, theOut from UWList "
-                                                             "where theType in (%1)").arg(quoted.join(',')))) {
+                                                             "where theType in (%1)").arg(placeholders(ledgerKinds.size())),
+                                          ledgerKinds)) {
             const QString key = QStringList{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()}.join('|');
             fromLedger[key] += row.value(3).toDouble() - row.value(4).toDouble();
         }
@@ -275,6 +275,44 @@ QStringList firstOf(const QStringList &problems)
     if (problems.size() > shown.size())
         shown << QStringLiteral("… and %1 more").arg(problems.size() - shown.size());
     return shown;
+}
+
+// Each check on a database fresh from the soak set-up finds nothing, and finds the one
+// fault planted for it, so a quiet soak run means something.
+TEST(SoakChecks, FindPlantedFaults)
+{
+    using Check = QStringList (*)(TestDatabase &);
+    struct PlantedFault {
+        const char *name;
+        const char *statement;
+        Check check;
+    };
+    const PlantedFault faults[] = {
+        {"a balance beside its ledger", "update UWare set WCount = WCount + 1", balanceProblems},
+        {"a negative balance without ledger rows", "insert into UWare (AID, SID, WCount) values (5, 3, -1)",
+         balanceProblems},
+        {"more returned than issued",
+         "insert into UOut_JC_Bill (theNum, AID, SID, theCount, GHCount, thePrice, myID, theDel) "
+         "values ('2603159999', 1, 1, 1, 2, 0, 1, 0)",
+         returnedCountProblems},
+        {"a line without its header",
+         "insert into UIn_BY_Bill (theNum, AID, SID, theCount, thePrice, myID, theDel) "
+         "values ('2603159999', 1, 1, 1, 0, 1, 0)",
+         partialDocuments},
+        {"a header without lines", "insert into UOut_BS (theNum, theDel) values ('2603159999', 0)", partialDocuments},
+        {"a line count the ledger never booked", "update UIn_CG_Bill set theCount = theCount + 1", ledgerMismatches},
+    };
+    const Check checks[] = {duplicateNumbers, balanceProblems, returnedCountProblems, partialDocuments,
+                            ledgerMismatches};
+    for (const PlantedFault &fault : faults) {
+        SCOPED_TRACE(fault.name);
+        TestDatabase db;
+        prepareSoakData(db.services, kOpeningStock);
+        for (Check check : checks)
+            EXPECT_THAT(check(db), IsEmpty());
+        db.dm.myESQL(QString::fromUtf8(fault.statement));
+        EXPECT_THAT(fault.check(db), Not(IsEmpty()));
+    }
 }
 
 TEST(Soak, EightClientsLeaveConsistentStock)
