@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kSavesPerClient = 60;
+constexpr int kSavesPerClient = 100;
 constexpr double kPlentyOfStock = 1000000;
 
 enum class Engine { File, Server };
