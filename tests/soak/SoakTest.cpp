@@ -1,6 +1,6 @@
 // Eight soak clients (tests/soak/client) at once on one database, then the checks that
 // concurrent writes must leave true: no failed operation, unique document numbers,
-// balances equal to their ledger, returned counts within what was issued, no partial
+// balances equal to their ledger, returned counts within what went out, no partial
 // documents, and every document's ledger rows matching its live lines.
 #include "SoakData.h"
 #include "store/LedgerKinds.h"
@@ -155,7 +155,7 @@ QStringList balanceProblems(TestDatabase &db)
     return problems;
 }
 
-// Every live requisition and loan line has 0 ≤ returned ≤ issued, and its returned
+// Every live requisition and loan line has 0 ≤ returned ≤ its count, and its returned
 // count is what the live return lines give back of it.
 QStringList returnedCountProblems(TestDatabase &db)
 {
@@ -291,7 +291,7 @@ TEST(SoakChecks, FindPlantedFaults)
         {"a balance beside its ledger", "update UWare set WCount = WCount + 1", balanceProblems},
         {"a negative balance without ledger rows", "insert into UWare (AID, SID, WCount) values (5, 3, -1)",
          balanceProblems},
-        {"more returned than issued",
+        {"more returned than went out",
          "insert into UOut_JC_Bill (theNum, AID, SID, theCount, GHCount, thePrice, myID, theDel) "
          "values ('2603159999', 1, 1, 1, 2, 0, 1, 0)",
          returnedCountProblems},

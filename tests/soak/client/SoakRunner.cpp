@@ -75,7 +75,7 @@ const QList<SoakRunner::Choice> &SoakRunner::choices()
         {"changeCount", 8, false, &SoakRunner::changeCount},
         {"deleteLine", 8, false, &SoakRunner::deleteLine},
         {"deleteDocument", 4, false, &SoakRunner::deleteDocument},
-        {"overdrawnIssue", 3, false, &SoakRunner::overdrawnIssue},
+        {"overdrawnTakeOut", 3, false, &SoakRunner::overdrawnTakeOut},
         {"overReturn", 3, false, &SoakRunner::overReturn},
     };
     return all;
@@ -208,34 +208,35 @@ SoakRunner::Outcome SoakRunner::purchase()
 
 SoakRunner::Outcome SoakRunner::loan()
 {
-    return issue(IssueDocument::loan(), false);
+    return takeOut(IssueDocument::loan(), false);
 }
 
 SoakRunner::Outcome SoakRunner::requisition()
 {
-    return issue(IssueDocument::requisition(), false);
+    return takeOut(IssueDocument::requisition(), false);
 }
 
 SoakRunner::Outcome SoakRunner::damage()
 {
-    return issue(IssueDocument::damage(), false);
+    return takeOut(IssueDocument::damage(), false);
 }
 
 SoakRunner::Outcome SoakRunner::returnToSupplier()
 {
-    return issue(IssueDocument::returnToSupplier(), false);
+    return takeOut(IssueDocument::returnToSupplier(), false);
 }
 
-SoakRunner::Outcome SoakRunner::overdrawnIssue()
+SoakRunner::Outcome SoakRunner::overdrawnTakeOut()
 {
     const IssueDocument::Kind kinds[] = {IssueDocument::loan(), IssueDocument::requisition(),
                                          IssueDocument::damage(), IssueDocument::returnToSupplier()};
-    return issue(kinds[randomInt(0, 3)], true);
+    return takeOut(kinds[randomInt(0, 3)], true);
 }
 
-// An issue of 1–3 items out of one storage. With `overdraw` its first line asks for one
-// more than the balance, which the save must refuse unless stock arrived meanwhile.
-SoakRunner::Outcome SoakRunner::issue(const IssueDocument::Kind &kind, bool overdraw)
+// A loan, requisition, write-off or return to supplier of 1–3 items out of one storage.
+// With `overdraw` its first line asks for one more than the balance, which the save must
+// refuse unless stock arrived meanwhile.
+SoakRunner::Outcome SoakRunner::takeOut(const IssueDocument::Kind &kind, bool overdraw)
 {
     const bool savesOnly = m_mode == SoakMode::SavesOnly;
     const int storage = savesOnly ? 0 : randomStorage();
@@ -266,17 +267,17 @@ SoakRunner::Outcome SoakRunner::issue(const IssueDocument::Kind &kind, bool over
 
 SoakRunner::Outcome SoakRunner::loanReturn()
 {
-    return returnIssued(false);
+    return giveBack(false);
 }
 
 SoakRunner::Outcome SoakRunner::overReturn()
 {
-    return returnIssued(true);
+    return giveBack(true);
 }
 
-// A return of 1–2 open loan or requisition lines of one person, each giving back part
+// A return of 1–2 open loan or requisition lines of one person, each giving back some
 // or all of what is still out; with `tooMuch` the first line gives back one more.
-SoakRunner::Outcome SoakRunner::returnIssued(bool tooMuch)
+SoakRunner::Outcome SoakRunner::giveBack(bool tooMuch)
 {
     const LoanReturn::IssueKind kind = randomInt(0, 1) ? LoanReturn::IssueKind::Loan
                                                        : LoanReturn::IssueKind::Requisition;

@@ -58,7 +58,7 @@ private:
     Outcome requisition();
     Outcome damage();
     Outcome returnToSupplier();
-    Outcome overdrawnIssue();
+    Outcome overdrawnTakeOut();
     Outcome loanReturn();
     Outcome overReturn();
     Outcome transfer();
@@ -68,8 +68,8 @@ private:
     Outcome deleteLine();
     Outcome deleteDocument();
 
-    Outcome issue(const IssueDocument::Kind &kind, bool overdraw);
-    Outcome returnIssued(bool tooMuch);
+    Outcome takeOut(const IssueDocument::Kind &kind, bool overdraw);
+    Outcome giveBack(bool tooMuch);
 
     void pauseBeforeSave();
     int randomInt(int low, int high);
