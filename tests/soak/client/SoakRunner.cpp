@@ -156,7 +156,7 @@ const SoakPerson &SoakRunner::randomPerson()
 void SoakRunner::pauseBeforeSave()
 {
     if (m_mode == SoakMode::Mixed)
-        std::this_thread::sleep_for(std::chrono::microseconds(randomInt(0, 2000)));
+        std::this_thread::sleep_for(std::chrono::microseconds(randomInt(0, 10000)));
 }
 
 double SoakRunner::balance(const QString &storageId, const QString &itemId)
