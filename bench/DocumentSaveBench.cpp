@@ -3,6 +3,7 @@
 // and run per line) in one transaction, on a new database file ("/File") and, when
 // ARTICLE_BENCH_DATABASE names a server's administrator connection (libpq text), on a
 // new database made there for each benchmark and dropped after it ("/Server").
+#include "BenchServer.h"
 #include "SilentDialogs.h"
 #include "documents/IssueDocument.h"
 #include "documents/PurchaseIn.h"
@@ -32,53 +33,6 @@ namespace {
 constexpr int kLines = 99;
 
 enum class Engine { File, Server };
-
-QString serverAdmin()
-{
-    return qEnvironmentVariable("ARTICLE_BENCH_DATABASE");
-}
-
-// Runs `statement` over a connection of its own to the server's administrator database.
-void runOnServerAdmin(const QString &statement)
-{
-    const QString name = QStringLiteral("article-bench-admin");
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        configureServerConnection(admin, serverAdmin());
-        if (!admin.open())
-            throw std::runtime_error("cannot reach the benchmark server: " + admin.lastError().text().toStdString());
-        runUnprepared(admin, statement);
-        admin.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-// A new, empty database on the server, dropped when it goes.
-struct ServerDatabase {
-    QString name;
-
-    ServerDatabase()
-    {
-        static int number = 0;
-        name = QStringLiteral("article_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++number);
-        runOnServerAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
-    }
-    ~ServerDatabase()
-    {
-        try {
-            runOnServerAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        } catch (const std::exception &error) {
-            qWarning("cannot drop the benchmark database %s: %s", qPrintable(name), error.what());
-        }
-    }
-    ServerDatabase(const ServerDatabase &) = delete;
-    ServerDatabase &operator=(const ServerDatabase &) = delete;
-
-    DatabaseLocation location() const
-    {
-        return DatabaseLocation::fromSetting(serverAdmin() + QStringLiteral(" dbname=") + name);
-    }
-};
 
 // The save shows nothing; it only needs the seam to exist.
 // A new database with 99 items, each with plenty in storage 1.
@@ -344,7 +298,7 @@ void BM_TransferSave99LinesBare(benchmark::State &state, Engine engine)
         {"BM_TransferSave99Lines", BM_TransferSave99Lines},
         {"BM_TransferSave99LinesBare", BM_TransferSave99LinesBare},
     };
-    const bool server = !serverAdmin().isEmpty();
+    const bool server = !benchServerAdmin().isEmpty();
     for (const auto &[name, save] : saves) {
         benchmark::RegisterBenchmark((std::string(name) + "/File").c_str(),
                                      [save](benchmark::State &state) { save(state, Engine::File); })

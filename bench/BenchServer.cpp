@@ -1,0 +1,54 @@
+#include "BenchServer.h"
+
+#include "store/SqlStatement.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QtGlobal>
+#include <stdexcept>
+
+namespace {
+
+// Runs `statement` over a connection of its own to the server's administrator database.
+void runOnServerAdmin(const QString &statement)
+{
+    const QString name = QStringLiteral("article-bench-admin");
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        configureServerConnection(admin, benchServerAdmin());
+        if (!admin.open())
+            throw std::runtime_error("cannot reach the benchmark server: " + admin.lastError().text().toStdString());
+        runUnprepared(admin, statement);
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+QString benchServerAdmin()
+{
+    return qEnvironmentVariable("ARTICLE_BENCH_DATABASE");
+}
+
+ServerDatabase::ServerDatabase()
+{
+    static int number = 0;
+    name = QStringLiteral("article_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++number);
+    runOnServerAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+}
+
+ServerDatabase::~ServerDatabase()
+{
+    try {
+        runOnServerAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    } catch (const std::exception &error) {
+        qWarning("cannot drop the benchmark database %s: %s", qPrintable(name), error.what());
+    }
+}
+
+DatabaseLocation ServerDatabase::location() const
+{
+    return DatabaseLocation::fromSetting(benchServerAdmin() + QStringLiteral(" dbname=") + name);
+}
