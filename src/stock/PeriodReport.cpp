@@ -177,7 +177,7 @@ void writeReportTable(const QSqlDatabase &database, const QVector<ReportRow> &ro
     Transaction transaction(database);
     // SQLite's write transaction holds the whole file; a server locks the one table.
     if (engineOf(database) == SqlEngine::PostgreSQL)
-        runStatement(database, QStringLiteral("LOCK TABLE UBB IN EXCLUSIVE MODE"));
+        runUnprepared(database, QStringLiteral("LOCK TABLE UBB IN EXCLUSIVE MODE"));
     runStatement(database, QStringLiteral("DELETE FROM UBB"));
     QSqlQuery insert(database);
     if (!insert.prepare(QStringLiteral("INSERT INTO UBB (myDate, %1) VALUES (?%2)")

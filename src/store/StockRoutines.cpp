@@ -60,12 +60,12 @@ void TfrmDM::SaveWare(const QString &aid, const QString &delta, const QString &s
 
 void TfrmDM::lockBalances(const QList<BalanceKey> &balances)
 {
-    if (engine() != SqlEngine::PostgreSQL)
-        return;
     std::set<std::pair<qlonglong, qlonglong>> ordered; // (storage, item)
     for (const BalanceKey &balance : balances)
         ordered.emplace(keyValue(balance.storageId, "仓库"), keyValue(balance.itemId, "物品"));
-    const QString lockRow = QStringLiteral("SELECT ID FROM UWare WHERE SID=? AND AID=?") + lockClause(SqlEngine::PostgreSQL);
+    // Missing rows are made here in the same order on both engines, so a balance gets
+    // the same ID on either.
+    const QString lockRow = QStringLiteral("SELECT ID FROM UWare WHERE SID=? AND AID=?") + lockClause(engine());
     for (const auto &[storage, item] : ordered) {
         if (!firstColumn(lockRow, {storage, item}).isEmpty())
             continue;

@@ -71,8 +71,8 @@ public:
     // Locks the balance rows of these (storage, item) pairs until the transaction ends,
     // making a row of 0 for a pair that has none yet, in one fixed order — by storage,
     // then item — so two saves never wait for each other in a circle. A save calls it
-    // first in its transaction, before it reads the balances its checks compare; on
-    // SQLite it does nothing, as the write transaction already holds the whole file.
+    // first in its transaction, before it reads the balances its checks compare. (On
+    // SQLite the write transaction already holds the whole file: only the rows are made.)
     struct BalanceKey {
         QString storageId, itemId;
     };
