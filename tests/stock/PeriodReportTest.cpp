@@ -6,6 +6,7 @@
 #include "store/Numbers.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -172,6 +173,30 @@ TEST_F(PeriodReport, WorkTableHoldsOnlyTheLastRunAndSurvivesAFailedOne)
     EXPECT_THROW(writeReportTable(db.dm.database(), compute(ReportPeriod::Day, "2024-04-21", "2024-05-20")),
                  DatabaseError);
     EXPECT_EQ(ubbPeriods(), months);
+}
+
+// UBB is one table for every desk: while one desk reads back the report it wrote, a
+// second desk's report waits, and each desk reads its own.
+TEST_F(PeriodReport, TwoDesksReportingAtOnceEachReadTheirOwnReport)
+{
+    const QVector<ReportRow> daily = compute(ReportPeriod::Day, "2024-04-21", "2024-05-20");
+    const QVector<ReportRow> monthly = compute(ReportPeriod::Month, "2023-06-01", "2024-05-31");
+    const DatabaseLocation location = db.location();
+    std::thread otherDesk;
+    QStringList readBack;
+    writeReportTable(db.dm.database(), daily, {}, [&] {
+        otherDesk = std::thread([&location, &monthly] {
+            AppContext context;
+            TfrmDM other(context);
+            other.open(location);
+            writeReportTable(other.database(), monthly);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        readBack = ubbPeriods();
+    });
+    otherDesk.join();
+    EXPECT_EQ(readBack.size(), 30);
+    EXPECT_EQ(ubbPeriods().size(), 12);
 }
 
 // The per-period definition: for every period and kind one count and one sum over the
