@@ -11,7 +11,9 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <QFile>
 #include <atomic>
+#include <sys/vfs.h>
 #include <libpq-fe.h>
 
 namespace {
@@ -30,13 +32,27 @@ bool connectionLost(const QSqlDatabase &database)
 // How long a write on SQLite waits for another connection's write to end.
 constexpr int kBusyTimeoutMs = 10000;
 
+// True for a file in a shared folder of another computer (NFS, SMB): there the
+// write-ahead log cannot work, its index lives in each computer's own memory.
+bool onNetworkFileSystem(const QString &fileName)
+{
+    struct statfs info {};
+    if (statfs(QFile::encodeName(fileName).constData(), &info) != 0)
+        return false;
+    constexpr unsigned long kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
+    const auto type = static_cast<unsigned long>(info.f_type);
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
+}
+
 // The write-ahead log lets other programs read the file while one writes, and a writer
-// never waits for readers. The mode is kept in the file; a file that cannot take it (a
+// never waits for readers. In a shared folder the file keeps (or gets back) SQLite's
+// rollback journal. The mode is kept in the file; a file that cannot change it (a
 // read-only one) stays as it is.
-void useWriteAheadLog(const QSqlDatabase &database)
+void chooseJournal(const QSqlDatabase &database, const QString &fileName)
 {
     QSqlQuery pragma(database);
-    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    pragma.exec(onNetworkFileSystem(fileName) ? QStringLiteral("PRAGMA journal_mode=DELETE")
+                                              : QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
 // The user_version of the SQLite file, which a restore changes.
@@ -107,7 +123,7 @@ void TfrmDM::openFile(const QString &fileName)
             failure = probe.lastError().text();
         probe.finish(); // the journal mode changes only while no statement reads
         if (failure.isEmpty())
-            useWriteAheadLog(database);
+            chooseJournal(database, fileName);
     }
     if (!failure.isEmpty()) {
         close();
