@@ -321,6 +321,7 @@ TEST(Soak, EightClientsLeaveConsistentStock)
     prepareSoakData(db.services, kOpeningStock);
 
     const QList<ClientResult> results = runClients(db);
+    int operations = 0;
     int saves = 0;
     int refusals = 0;
     for (int client = 0; client < results.size(); ++client) {
@@ -328,10 +329,13 @@ TEST(Soak, EightClientsLeaveConsistentStock)
         const QString outcome = QStringLiteral("exit %1, failures %2").arg(result.exitCode).arg(tally(result.tallies, "failures"));
         EXPECT_EQ(outcome, QStringLiteral("exit 0, failures 0"))
             << "client " << client << ": " << result.tallies.toStdString() << '\n' << firstLines(result.errors).toStdString();
+        operations += std::max(tally(result.tallies, "operations"), 0);
         saves += std::max(tally(result.tallies, "saves"), 0);
         refusals += std::max(tally(result.tallies, "refusals"), 0);
     }
-    // The run must have done real work of both sorts, or it checks nothing.
+    // The run must have done real work of both sorts, or it checks nothing; a client
+    // stops early only when its seconds run out on a very busy machine.
+    EXPECT_GT(operations, kClients * kOperationsPerClient / 2);
     EXPECT_GT(saves, kClients * 5);
     EXPECT_GT(refusals, 0);
 
