@@ -2,6 +2,7 @@
 
 #include "store/Numbers.h"
 #include "store/SqlDialect.h"
+#include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 
 #include <QLocale>
@@ -63,7 +64,7 @@ BoundStatement ListStatement::totalsStatement(const ListConditions &conditions) 
 {
     QString text = QStringLiteral("select count(*) as ") + kRecordCountTitle;
     for (const ListSum &sum : sums)
-        text += QStringLiteral(",sum(") + sum.expression + QStringLiteral(") as ") + quotedAlias(sum.title);
+        text += QLatin1Char(',') + exactSum(sum.expression) + QStringLiteral(" as ") + quotedAlias(sum.title);
     text += from + where + conditions.text();
     return {text, conditions.values()};
 }

@@ -87,10 +87,11 @@ BoundStatement countStatement(const QueryKind &kind, const QList<QueryFilterValu
 
 BoundStatement totalsStatement(const QueryKind &kind, const QString &from, const QString &to)
 {
-    return {QStringLiteral("SELECT sum(L.theCount) as 数量, sum(L.APrice*L.theCount) as 金额 FROM %1 L "
+    return {QStringLiteral("SELECT %3 as 数量, %4 as 金额 FROM %1 L "
                            "INNER JOIN %2 H ON L.theNum = H.theNum WHERE (L.theDel = 0) "
                            "AND (H.myDate >= ?) AND (H.myDate <= ?)")
-                .arg(kind.lines, kind.header),
+                .arg(kind.lines, kind.header, exactSum(QStringLiteral("L.theCount")),
+                     exactSum(QStringLiteral("L.APrice*L.theCount"))),
             {from, to}};
 }
 

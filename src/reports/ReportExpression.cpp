@@ -73,12 +73,12 @@ private:
         const DataSet &master = dataSet(m_scope.masterSet);
         if (master.rows.isEmpty())
             return {};
-        double total = 0;
+        FigureSum total;
         for (qsizetype row = 0; row < master.rows.size(); ++row) {
             const ExpressionScope rowScope{m_scope.data, m_scope.masterSet, row};
-            total += ExpressionReader(inner, rowScope).read().toDouble();
+            total.add(ExpressionReader(inner, rowScope).read().toDouble());
         }
-        return total;
+        return total.value();
     }
 
     // The position of the ")" that closes the "(" just before `start`.

@@ -2,6 +2,7 @@
 
 #include "store/FieldNames.h"
 #include "store/Numbers.h"
+#include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 
 const std::array<MovementKind, kMovementKindCount> &movementKinds()
@@ -23,7 +24,7 @@ const std::array<MovementKind, kMovementKindCount> &movementKinds()
 
 namespace {
 
-// SELECT item, storage, SUM(theCount) over the live lines of one kind, grouped. The
+// SELECT item, storage, the exact sum of theCount over the live lines of one kind, grouped. The
 // lines are picked by the numbers of the live documents (dated in the period), a set the
 // engine builds once; that reads the line table straight through, which is several
 // times faster than joining every line to its header.
@@ -33,10 +34,11 @@ QString groupedStatement(const MovementKind &kind, bool inPeriod, const BoundSta
     if (inPeriod)
         liveDocuments += QStringLiteral(" AND (myDate>=?) AND (myDate<=?)");
     const QString storage = kind.storageColumn.isEmpty() ? QStringLiteral("0") : kind.storageColumn;
-    QString sql = QStringLiteral("SELECT AID, %2, SUM(theCount) FROM %1 "
+    QString sql = QStringLiteral("SELECT AID, %2, %5 FROM %1 "
                                  "WHERE (theDel = 0) AND (theNum IN (%3)) AND (AID IN (%4)) "
                                  "GROUP BY AID")
-                      .arg(kind.lines, storage, liveDocuments, stockItems.text);
+                      .arg(kind.lines, storage, liveDocuments, stockItems.text,
+                           exactSum(QStringLiteral("theCount")));
     // Requests are not grouped by storage ("GROUP BY AID, 0" would name a column).
     return kind.storageColumn.isEmpty() ? sql : sql + QStringLiteral(", ") + storage;
 }

@@ -79,11 +79,12 @@ QString countStatement(const ReportKind &kind, ReportPeriod period, bool byStora
 // quantity, so the item is joined outside and such a line adds nothing to the amount.
 QString sumStatement(const ReportKind &kind, ReportPeriod period, bool byStorage)
 {
-    return QStringLiteral("SELECT %1, SUM(L.theCount), SUM(%2) FROM %3 L "
-                          "INNER JOIN %4 H ON L.theNum = H.theNum%5 "
+    return QStringLiteral("SELECT %1, %2, %3 FROM %4 L "
+                          "INNER JOIN %5 H ON L.theNum = H.theNum%6 "
                           "WHERE (H.theDel = 0) AND (L.theDel = 0) "
-                          "AND (H.myDate >= ?) AND (H.myDate < ?)%6 GROUP BY %1")
-        .arg(periodKey(period, QStringLiteral("H.myDate")), QLatin1String(kind.amount),
+                          "AND (H.myDate >= ?) AND (H.myDate < ?)%7 GROUP BY %1")
+        .arg(periodKey(period, QStringLiteral("H.myDate")), exactSum(QStringLiteral("L.theCount")),
+             exactSum(QLatin1String(kind.amount)),
              QLatin1String(kind.lines), QLatin1String(kind.header),
              kind.needsArticle ? QStringLiteral(" LEFT JOIN UArticle A ON L.AID = A.ID") : QString(),
              byStorage ? QStringLiteral(" AND (H.SName = ?)") : QString());

@@ -134,6 +134,7 @@ void PeriodReportWindow::showTable()
     m_grid->load(query);
     for (int column = 1; column < m_grid->rows()->columnCount(); ++column)
         m_grid->setColumnWidth(column, kFigureWidths[(column - 1) % 3]);
+    m_grid->widenFigureColumns();
 }
 
 SheetMember PeriodReportWindow::sheetMember(ReportPeriod period)

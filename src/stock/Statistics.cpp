@@ -175,12 +175,12 @@ const QString kReturned = QStringLiteral("COALESCE(L.GHCount,0)");
 
 QStringList sumColumns(const StatisticsKind &kind)
 {
-    QStringList sums = {QStringLiteral("SUM(L.theCount) AS 数量"),
-                        QStringLiteral("SUM(%1*L.theCount) AS 金额").arg(price(kind))};
+    QStringList sums = {exactSum(QStringLiteral("L.theCount")) + QStringLiteral(" AS 数量"),
+                        exactSum(price(kind) + QStringLiteral("*L.theCount")) + QStringLiteral(" AS 金额")};
     if (kind.returns != StatisticsReturns::None)
-        sums << QStringLiteral("SUM(%1) AS 归还数量").arg(kReturned);
+        sums << exactSum(kReturned) + QStringLiteral(" AS 归还数量");
     if (kind.returns == StatisticsReturns::ReturnedAndOut)
-        sums << QStringLiteral("SUM(L.theCount-%1) AS 未还数量").arg(kReturned);
+        sums << exactSum(QStringLiteral("L.theCount-") + kReturned) + QStringLiteral(" AS 未还数量");
     return sums;
 }
 

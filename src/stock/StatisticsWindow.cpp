@@ -206,6 +206,7 @@ void StatisticsWindow::run()
     m_grid->load(query);
     for (int column = 0; column < m_kind.gridWidths.size(); ++column)
         m_grid->setColumnWidth(column, m_kind.gridWidths[column]);
+    m_grid->widenFigureColumns();
     const BoundStatement totals = statisticsTotalsStatement(m_kind, current, storages);
     QSqlQuery totalsQuery = m_services.dm.select(totals.text, totals.values);
     m_totals->load(totalsQuery);

@@ -36,3 +36,13 @@ QString numberText(double value)
         return QStringLiteral("0");
     return QString::number(significant, 'f', QLocale::FloatingPointShortest);
 }
+
+void FigureSum::add(double value)
+{
+    m_tenThousandths += std::llround(value * 10000.0);
+}
+
+double FigureSum::value() const
+{
+    return double(m_tenThousandths) / 10000.0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 // Quantities, prices and keys typed by users or stored as text go through these, so a
@@ -19,3 +20,14 @@ double roundMoney(double value);
 // The number as a person writes it: up to 15 significant digits, no trailing zeros,
 // no exponent ("2.5", "-5", "0.1", "1234567.89").
 QString numberText(double value);
+
+// Adds figures of at most four decimals exactly, the way exactSum (SqlStatement.h) adds
+// them in a statement: each as a whole number of ten-thousandths.
+class FigureSum {
+public:
+    void add(double value);
+    double value() const;
+
+private:
+    qint64 m_tenThousandths = 0;
+};

@@ -43,6 +43,18 @@ void DataGrid::setColumnWidthByTitle(const QString &title, int width)
         setColumnWidth(column, width);
 }
 
+void DataGrid::widenFigureColumns()
+{
+    if (m_rows->rowCount() == 0)
+        return;
+    for (int column = 0; column < m_rows->columnCount(); ++column) {
+        const int type = m_rows->index(0, column).data(Qt::EditRole).typeId();
+        const bool figures = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+        if (figures && !isColumnHidden(column))
+            setColumnWidth(column, qMax(columnWidth(column), sizeHintForColumn(column)));
+    }
+}
+
 void DataGrid::moveCursor(Move move)
 {
     const int rows = m_rows->rowCount();

@@ -17,6 +17,9 @@ public:
     void setTitleSorting(bool on) { m_titleSorting = on; }
     void hideColumns(const QStringList &titles);
     void setColumnWidthByTitle(const QString &title, int width);
+    // Widens each column of figures (numbers in the loaded rows) where a figure would
+    // not fit its set width: a figure is never cut short ("1....").
+    void widenFigureColumns();
 
     // The record navigator's moves.
     enum class Move { First, Previous, Next, Last };

@@ -1,5 +1,7 @@
 #include "ui/RowsModel.h"
 
+#include "store/Numbers.h"
+
 #include <QColor>
 #include <QCollator>
 #include <QFont>
@@ -41,7 +43,12 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
     // An empty (NULL) value shows empty on both engines: a server's NULL number would
     // show as 0.
     const QVariant &value = m_rows.at(index.row()).at(index.column());
-    return value.isNull() ? QVariant() : value;
+    if (value.isNull())
+        return {};
+    // A figure shows as it is stored, not in the view's six digits ("1.646e+06").
+    if (role == Qt::DisplayRole && value.typeId() == QMetaType::Double)
+        return numberText(value.toDouble());
+    return value;
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
