@@ -9,6 +9,7 @@
 #include "queries/TfrmYLB.h"
 #include "stock/PeriodReportWindow.h"
 #include "stock/StatisticsWindow.h"
+#include "store/Numbers.h"
 #include "store/SqlStatement.h"
 #include "store/Transaction.h"
 #include "ui/DataGrid.h"
@@ -16,6 +17,7 @@
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QLabel>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +93,12 @@ QString shownFigure(const DataGrid &grid, int row, const QString &title)
     return grid.rows()->index(row, column).data().toString();
 }
 
+// Names the case in test names and messages.
+void PrintTo(const FiguresCase &figures, std::ostream *out)
+{
+    *out << figures.name;
+}
+
 class ExactFigures : public ::testing::TestWithParam<FiguresCase> {
 protected:
     void SetUp() override { savePurchase(db, GetParam()); }
@@ -131,9 +139,19 @@ TEST_P(ExactFigures, StatisticsTotalsAndRow)
     statistics.run();
     EXPECT_EQ(labelText(statistics, "Label1"), QString("数量：") + GetParam().quantity);
     EXPECT_EQ(labelText(statistics, "Label2"), QString("金额：") + GetParam().amount);
-    ASSERT_EQ(statistics.grid()->rows()->rowCount(), 1);
-    EXPECT_EQ(shownFigure(*statistics.grid(), 0, "数量"), GetParam().quantity);
-    EXPECT_EQ(shownFigure(*statistics.grid(), 0, "金额"), GetParam().amount);
+    // One row per price; each shows its figures whole.
+    const DataGrid &grid = *statistics.grid();
+    QSet<double> prices;
+    for (const Line &line : GetParam().lines)
+        prices.insert(line.price);
+    ASSERT_EQ(grid.rows()->rowCount(), prices.size());
+    for (int row = 0; row < grid.rows()->rowCount(); ++row) {
+        for (const char *title : {"数量", "金额"}) {
+            const QString shown = shownFigure(grid, row, title);
+            EXPECT_FALSE(shown.contains('e')) << shown.toStdString();
+            EXPECT_EQ(shown, numberText(grid.rows()->value(row, title).toDouble()));
+        }
+    }
 }
 
 TEST_P(ExactFigures, DailyReportCells)
