@@ -64,7 +64,7 @@ void BM_StatisticsRun(benchmark::State &state)
         filter.dates = DateSpan{QStringLiteral("2016-01-01"), QStringLiteral("2025-12-31")};
     int rows = 0;
     for (auto _ : state) {
-        const BoundStatement grouped = statisticsStatement(kind, filter, db.context.UserStorages);
+        const BoundStatement grouped = statisticsStatement(kind, filter, db.context.UserStorages, db.dm.engine());
         QSqlQuery query = runStatement(db.dm.database(), grouped.text, grouped.values, ResultRows::ForwardOnly);
         RowsModel model;
         model.load(query);

@@ -1,5 +1,6 @@
 #include "admin/UserRights.h"
 
+#include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 
@@ -54,7 +55,7 @@ void saveMenuRights(TfrmDM &dm, int userId, const QStringList &codes, const Acti
 std::vector<CheckItem> storageAccessItems(TfrmDM &dm, int userId)
 {
     std::vector<CheckItem> items;
-    QSqlQuery storages = dm.select(QStringLiteral("SELECT SName FROM SStorage"));
+    QSqlQuery storages = dm.select(QStringLiteral("SELECT SName FROM SStorage") + pinyinOrder({QStringLiteral("SName")}, dm.engine()));
     while (storages.next()) {
         const QString name = storages.value(0).toString();
         const int rows = dm.myRetCount(QStringLiteral("SELECT ID FROM SLW WHERE (UID = ?) AND (SName = ?)"),

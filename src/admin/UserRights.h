@@ -27,7 +27,7 @@ ActionRights actionRights(TfrmDM &dm, int userId);
 // Replaces the user's menu rights by `codes` and sets the three action rights.
 void saveMenuRights(TfrmDM &dm, int userId, const QStringList &codes, const ActionRights &rights);
 
-// One item per storage, ticked when the user may work with it.
+// One item per storage, by name in pinyin order, ticked when the user may work with it.
 std::vector<CheckItem> storageAccessItems(TfrmDM &dm, int userId);
 // Replaces the user's storages by `names`; none means every storage.
 void saveStorageAccess(TfrmDM &dm, int userId, const QStringList &names);

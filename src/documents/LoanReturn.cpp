@@ -100,7 +100,7 @@ QString issueLinesTable(IssueKind kind)
 }
 
 BoundStatement openIssueLines(IssueKind kind, const QString &returner, const QString &text,
-                         const QStringList &excludedItemIds)
+                              const QStringList &excludedItemIds, SqlEngine engine)
 {
     const bool loan = kind == IssueKind::Loan;
     const QString header = loan ? QStringLiteral("UOut_JC") : QStringLiteral("UOut_LY");
@@ -117,8 +117,11 @@ BoundStatement openIssueLines(IssueKind kind, const QString &returner, const QSt
         for (const QString &id : excludedItemIds)
             statement.values << id.toInt();
     }
-    statement.text += loan ? QStringLiteral(" order by SStorage.SName,AName,AStandard,AUnit")
-                           : QStringLiteral(" order by SStorage.SName,AType,AName,AStandard,AUnit");
+    QStringList order = {QStringLiteral("SStorage.SName"), QStringLiteral("AName"), QStringLiteral("AStandard"),
+                         QStringLiteral("AUnit")};
+    if (!loan)
+        order.insert(1, QStringLiteral("AType"));
+    statement.text += pinyinOrder(order, engine);
     return statement;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentLines.h"
+#include "store/Schema.h"
 #include "store/SqlStatement.h"
 #include "ui/AppServices.h"
 
@@ -35,9 +36,10 @@ QString issueLinesTable(IssueKind kind);
 // wholly returned and whose item name, initials or code contain `text`, leaving out the
 // items already on the document. Columns 单号, 借用日期 (领用日期), 物品编码, 物品分类,
 // 物品名称, 规格型号, 单位, 单价, 借用数量 (领用数量), 已归还数, 仓库名称, and the hidden
-// AID, SYMoney, SID, SYCount (what is still out) and ID.
+// AID, SYMoney, SID, SYCount (what is still out) and ID. By storage and item, names in
+// pinyin order.
 BoundStatement openIssueLines(IssueKind kind, const QString &returner, const QString &text,
-                         const QStringList &excludedItemIds);
+                              const QStringList &excludedItemIds, SqlEngine engine);
 // The issue line with this ID, in the same columns.
 BoundStatement issueLine(IssueKind kind, const QString &lineId);
 

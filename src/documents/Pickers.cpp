@@ -1,7 +1,20 @@
 #include "documents/Pickers.h"
 
+#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
+
+namespace {
+
+// The item pickers list by category, name, standard and unit, in pinyin order.
+QString itemOrder(SqlEngine engine)
+{
+    return pinyinOrder({QStringLiteral("AType"), QStringLiteral("AName"), QStringLiteral("AStandard"),
+                        QStringLiteral("AUnit")},
+                       engine);
+}
+
+} // namespace
 
 QString itemTextCondition()
 {
@@ -39,7 +52,7 @@ TfrmFindArticle6::TfrmFindArticle6(AppServices services, const QString &text,
         for (const QString &id : excludedIds)
             values << id.toInt();
     }
-    statement += QStringLiteral(" order by AType,AName,AStandard,AUnit");
+    statement += itemOrder(services.dm.engine());
     QSqlQuery query = services.dm.select(statement, values);
     load(query, {QStringLiteral("ID")}, {100, 100, 200, 100, 80, 80, 100});
     enableSelectAll();
@@ -52,9 +65,10 @@ TfrmFindProson::TfrmFindProson(AppServices services, const QString &text, QWidge
     const QString pattern = containing(text);
     QSqlQuery query = services.dm.select(
         QStringLiteral("select theNum as 工号,DName as 部门名称,PName as 人员姓名,theJob as 职务 from SPerson"
-                       " Where %1 OR %2 OR %3 order by DName,PName")
-            .arg(likeCondition(QStringLiteral("PName")), likeCondition(QStringLiteral("thePY")),
-                 likeCondition(QStringLiteral("theNum"))),
+                       " Where %1 OR %2 OR %3")
+                .arg(likeCondition(QStringLiteral("PName")), likeCondition(QStringLiteral("thePY")),
+                     likeCondition(QStringLiteral("theNum")))
+            + pinyinOrder({QStringLiteral("DName"), QStringLiteral("PName")}, services.dm.engine()),
         {pattern, pattern, pattern});
     load(query, {}, {80, 100, 150, 100});
 }
@@ -76,7 +90,7 @@ QSqlQuery stockSearch(AppServices services, const TfrmFindArticle7::Search &sear
     }
     if (search.positiveOnly)
         statement += QStringLiteral(" AND (WCount > 0)");
-    statement += QStringLiteral(" order by AType,AName,AStandard,AUnit");
+    statement += itemOrder(services.dm.engine());
     return services.dm.select(statement, values);
 }
 

@@ -1,5 +1,6 @@
 #include "master/ArticleFilter.h"
 
+#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 
 ArticleCondition articleCondition(const ArticleFilter &filter)
@@ -25,10 +26,10 @@ ArticleCondition articleCondition(const ArticleFilter &filter)
     return condition;
 }
 
-QString articleQueryStatement(const ArticleCondition &condition)
+QString articleQueryStatement(const ArticleCondition &condition, SqlEngine engine)
 {
     return QStringLiteral("select theNum as 物品编码, AType as 物品分类, AName as 物品名称, AStandard as 规格型号, "
                           "AUnit as 单位, APrice as 单价, FJCount as 附件数量,Remark as 备注,PName as 货位名称,  ID  "
                           "from UArticle Where (ID>0)")
-        + condition.clauses + QStringLiteral(" order by AType,AName");
+        + condition.clauses + pinyinOrder({QStringLiteral("AType"), QStringLiteral("AName")}, engine);
 }

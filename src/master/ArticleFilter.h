@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ArticleCondition.h"
+#include "store/Schema.h"
 
 // The filters of the item query. Each non-empty text adds its clause; a "%" or "_"
 // typed in a text still acts as a LIKE wildcard.
@@ -15,5 +16,6 @@ struct ArticleFilter {
 
 ArticleCondition articleCondition(const ArticleFilter &filter);
 
-// The statement of the item query's result for a condition.
-QString articleQueryStatement(const ArticleCondition &condition);
+// The statement of the item query's result for a condition, by category and name in
+// pinyin order.
+QString articleQueryStatement(const ArticleCondition &condition, SqlEngine engine);

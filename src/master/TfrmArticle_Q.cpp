@@ -115,7 +115,7 @@ QString TfrmArticle_Q::statement(QVariantList &values) const
 {
     const ArticleCondition current = condition();
     values = current.values;
-    return articleQueryStatement(current);
+    return articleQueryStatement(current, m_services.dm.engine());
 }
 
 void TfrmArticle_Q::showResult()

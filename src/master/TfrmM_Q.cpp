@@ -1,6 +1,8 @@
 #include "master/TfrmM_Q.h"
 
+#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
+#include "store/TfrmDM.h"
 #include "ui/DataGrid.h"
 
 #include <QFormLayout>
@@ -31,7 +33,7 @@ QString TfrmM_Q::statement(QVariantList &values) const
         sql += QStringLiteral(" AND (lower(MProson) LIKE lower(?))");
         values << containing(m_contact->text());
     }
-    return sql + QStringLiteral(" order by MName");
+    return sql + pinyinOrder({QStringLiteral("MName")}, m_services.dm.engine());
 }
 
 void TfrmM_Q::showResult()

@@ -1,5 +1,6 @@
 #include "master/TfrmP_Q.h"
 
+#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "ui/DataGrid.h"
@@ -37,7 +38,7 @@ QString TfrmP_Q::statement(QVariantList &values) const
         const QString pattern = containing(m_name->text());
         values << pattern << pattern;
     }
-    return sql + QStringLiteral(" order by DName");
+    return sql + pinyinOrder({QStringLiteral("DName")}, m_services.dm.engine());
 }
 
 void TfrmP_Q::showResult()

@@ -102,15 +102,6 @@ QString supplierJoin(const QString &header, const QString &lines)
         .arg(header, lines);
 }
 
-// " order by a, b, c" with the names in pinyin order.
-QString pinyinOrder(const QStringList &columns, SqlEngine engine)
-{
-    QStringList ordered;
-    for (const QString &column : columns)
-        ordered << column + pinyinCollation(engine);
-    return QStringLiteral(" order by ") + ordered.join(QLatin1Char(','));
-}
-
 ListSum sum(const QString &expression, const QString &title, const QString &label)
 {
     return {expression, title, label};

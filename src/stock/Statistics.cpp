@@ -1,5 +1,6 @@
 #include "stock/Statistics.h"
 
+#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 
@@ -134,40 +135,63 @@ QString price(const StatisticsKind &kind)
     return kind.linePrice ? QStringLiteral("L.APrice") : QStringLiteral("A.APrice");
 }
 
-// The columns a row is grouped by, each with its title.
-QStringList groupColumns(const StatisticsKind &kind, bool withTitles)
+// One column a row is grouped by, with its title. Names sort by pinyin; the item code
+// (Latin letters and digits) and the price sort as they are.
+struct GroupColumn {
+    QString expression;
+    QString title;
+    bool text = true;
+};
+
+QList<GroupColumn> groupColumns(const StatisticsKind &kind)
 {
-    auto as = [withTitles](const QString &expression, const QString &title) {
-        return withTitles ? expression + QStringLiteral(" AS ") + title : expression;
-    };
-    QStringList columns;
+    QList<GroupColumn> columns;
     switch (kind.party) {
     case StatisticsParty::None: break;
     case StatisticsParty::PersonAndStorage:
-        columns << as(QStringLiteral("H.") + kind.personColumn, kind.personTitle)
-                << as(QStringLiteral("H.SName"), kind.storageTitle);
+        columns << GroupColumn{QStringLiteral("H.") + kind.personColumn, kind.personTitle}
+                << GroupColumn{QStringLiteral("H.SName"), kind.storageTitle};
         break;
     case StatisticsParty::DepartmentAndPerson:
-        columns << as(QStringLiteral("H.DName"), QStringLiteral("部门名称"))
-                << as(QStringLiteral("H.") + kind.personColumn, kind.personTitle);
+        columns << GroupColumn{QStringLiteral("H.DName"), QStringLiteral("部门名称")}
+                << GroupColumn{QStringLiteral("H.") + kind.personColumn, kind.personTitle};
         break;
     }
-    columns << as(QStringLiteral("A.AType"), QStringLiteral("物品分类"))
-            << as(QStringLiteral("A.AName"), QStringLiteral("物品名称"))
-            << as(QStringLiteral("A.theNum"), QStringLiteral("物品编码"))
-            << as(QStringLiteral("A.AStandard"), QStringLiteral("规格型号"))
-            << as(QStringLiteral("A.AUnit"), QStringLiteral("单位"))
-            << as(price(kind), QStringLiteral("单价"));
+    columns << GroupColumn{QStringLiteral("A.AType"), QStringLiteral("物品分类")}
+            << GroupColumn{QStringLiteral("A.AName"), QStringLiteral("物品名称")}
+            << GroupColumn{QStringLiteral("A.theNum"), QStringLiteral("物品编码"), false}
+            << GroupColumn{QStringLiteral("A.AStandard"), QStringLiteral("规格型号")}
+            << GroupColumn{QStringLiteral("A.AUnit"), QStringLiteral("单位")}
+            << GroupColumn{price(kind), QStringLiteral("单价"), false};
     return columns;
 }
 
 // The grid shows the code before the category and the name.
-QStringList shownColumns(const StatisticsKind &kind)
+QStringList shownColumns(const QList<GroupColumn> &grouped)
 {
-    QStringList columns = groupColumns(kind, true);
+    QStringList columns;
+    for (const GroupColumn &column : grouped)
+        columns << column.expression + QStringLiteral(" AS ") + column.title;
     const qsizetype code = columns.size() - 4;
     columns.move(code, code - 2);
     return columns;
+}
+
+QString grouping(const QList<GroupColumn> &grouped)
+{
+    QStringList expressions;
+    for (const GroupColumn &column : grouped)
+        expressions << column.expression;
+    return QStringLiteral(" GROUP BY ") + expressions.join(QLatin1Char(','));
+}
+
+// The grouped columns in turn, names in pinyin order.
+QString ordering(const QList<GroupColumn> &grouped, SqlEngine engine)
+{
+    QStringList keys;
+    for (const GroupColumn &column : grouped)
+        keys << column.expression + (column.text ? pinyinCollation(engine) : QString());
+    return QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(','));
 }
 
 // A line whose returned quantity was never written counts as nothing returned.
@@ -259,13 +283,13 @@ QStringList statisticsSumTitles(const StatisticsKind &kind)
 }
 
 BoundStatement statisticsStatement(const StatisticsKind &kind, const StatisticsFilter &filter,
-                                   const QStringList &userStorages)
+                                   const QStringList &userStorages, SqlEngine engine)
 {
     BoundStatement statement;
-    const QString grouping = groupColumns(kind, false).join(QLatin1Char(','));
-    statement.text = QStringLiteral("SELECT ") + (shownColumns(kind) + sumColumns(kind)).join(QLatin1Char(','))
-                    + linesAndConditions(kind, filter, userStorages, statement.values)
-                    + QStringLiteral(" GROUP BY ") + grouping + QStringLiteral(" ORDER BY ") + grouping;
+    const QList<GroupColumn> grouped = groupColumns(kind);
+    statement.text = QStringLiteral("SELECT ") + (shownColumns(grouped) + sumColumns(kind)).join(QLatin1Char(','))
+                    + linesAndConditions(kind, filter, userStorages, statement.values) + grouping(grouped)
+                    + ordering(grouped, engine);
     return statement;
 }
 

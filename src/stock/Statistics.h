@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/SheetExport.h"
+#include "store/Schema.h"
 #include "store/SqlStatement.h"
 
 #include <QList>
@@ -67,9 +68,10 @@ struct StatisticsFilter {
 };
 
 // The grouped rows and the totals of the same lines. Only documents of the user's
-// storages count, so a user without storages gets nothing.
+// storages count, so a user without storages gets nothing. The rows come in the order of
+// their grouping: names by pinyin, for the engine of `engine`.
 BoundStatement statisticsStatement(const StatisticsKind &kind, const StatisticsFilter &filter,
-                                   const QStringList &userStorages);
+                                   const QStringList &userStorages, SqlEngine engine);
 BoundStatement statisticsTotalsStatement(const StatisticsKind &kind, const StatisticsFilter &filter,
                                          const QStringList &userStorages);
 // The titles of the summed columns, in order: "数量", "金额", and "归还数量", "未还数量"

@@ -200,7 +200,7 @@ void StatisticsWindow::run()
 {
     const StatisticsFilter current = filter();
     const QStringList &storages = m_services.context.UserStorages;
-    const BoundStatement rows = statisticsStatement(m_kind, current, storages);
+    const BoundStatement rows = statisticsStatement(m_kind, current, storages, m_services.dm.engine());
     // Read once from top to bottom: over years of documents the rows are many.
     QSqlQuery query = runStatement(m_services.dm.database(), rows.text, rows.values, ResultRows::ForwardOnly);
     m_grid->load(query);

@@ -27,6 +27,14 @@ QString pinyinCollation(SqlEngine)
     return QStringLiteral(" COLLATE PINYIN");
 }
 
+QString pinyinOrder(const QStringList &textColumns, SqlEngine engine)
+{
+    QStringList ordered;
+    for (const QString &column : textColumns)
+        ordered << column + pinyinCollation(engine);
+    return QStringLiteral(" order by ") + ordered.join(QLatin1Char(','));
+}
+
 QString lockClause(SqlEngine engine)
 {
     return engine == SqlEngine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();

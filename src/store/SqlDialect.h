@@ -3,6 +3,7 @@
 #include "store/Schema.h"
 
 #include <QString>
+#include <QStringList>
 
 class QSqlDatabase;
 
@@ -24,6 +25,10 @@ QString todayText(SqlEngine engine);
 // collation of that name every server database is made with (ICU's zh order by pinyin).
 // Only for text: numbers take no collation.
 QString pinyinCollation(SqlEngine engine);
+
+// " order by a COLLATE PINYIN,b COLLATE PINYIN": rows in the pinyin order of the text
+// columns `textColumns`, the first deciding, each later one only among equal earlier ones.
+QString pinyinOrder(const QStringList &textColumns, SqlEngine engine);
 
 // The clause after a SELECT that locks the rows it reads until the transaction ends:
 // " FOR UPDATE" on a server. SQLite has no row locks and needs none: its write

@@ -69,6 +69,12 @@ int nextConnectionNumber()
     return ++number;
 }
 
+// "select column from table": every name of a drop-down list, in pinyin order.
+QString namesStatement(const QString &column, const QString &table, SqlEngine engine)
+{
+    return QStringLiteral("select %1 from %2").arg(column, table) + pinyinOrder({column}, engine);
+}
+
 } // namespace
 
 QString placeholders(qsizetype count)
@@ -283,12 +289,13 @@ std::unique_ptr<LookupModel> TfrmDM::lookup(const QString &statement, const QVar
 
 std::unique_ptr<LookupModel> TfrmDM::DBComDepartment()
 {
-    return lookup(QStringLiteral("select DName from SDepartment"), {}, 0, 0);
+    return lookup(namesStatement(QStringLiteral("DName"), QStringLiteral("SDepartment"), engine()), {}, 0, 0);
 }
 
 std::unique_ptr<LookupModel> TfrmDM::DBComPerson(const QString &departmentName)
 {
-    return lookup(QStringLiteral("select PName from SPerson where DName=?"), {departmentName}, 0, 0);
+    return lookup(QStringLiteral("select PName from SPerson where DName=?") + pinyinOrder({QStringLiteral("PName")}, engine()),
+                  {departmentName}, 0, 0);
 }
 
 std::unique_ptr<LookupModel> TfrmDM::DBComStorage()
@@ -301,30 +308,30 @@ std::unique_ptr<LookupModel> TfrmDM::DBComStorage()
         for (const QString &name : m_context.UserStorages)
             values << name;
     }
-    return lookup(statement, values, 0, 1);
+    return lookup(statement + pinyinOrder({QStringLiteral("SName")}, engine()), values, 0, 1);
 }
 
 std::unique_ptr<LookupModel> TfrmDM::DBComPersonAll()
 {
-    return lookup(QStringLiteral("select PName from SPerson"), {}, 0, 0);
+    return lookup(namesStatement(QStringLiteral("PName"), QStringLiteral("SPerson"), engine()), {}, 0, 0);
 }
 
 std::unique_ptr<LookupModel> TfrmDM::DBComAType()
 {
-    return lookup(QStringLiteral("select theName from UAType"), {}, 0, 0);
+    return lookup(namesStatement(QStringLiteral("theName"), QStringLiteral("UAType"), engine()), {}, 0, 0);
 }
 
 std::unique_ptr<LookupModel> TfrmDM::DBComSUser()
 {
-    return lookup(QStringLiteral("select UName from SUser"), {}, 0, 0);
+    return lookup(namesStatement(QStringLiteral("UName"), QStringLiteral("SUser"), engine()), {}, 0, 0);
 }
 
 std::unique_ptr<LookupModel> TfrmDM::DBComSPlace()
 {
-    return lookup(QStringLiteral("select PName from SPlace"), {}, 0, 0);
+    return lookup(namesStatement(QStringLiteral("PName"), QStringLiteral("SPlace"), engine()), {}, 0, 0);
 }
 
 std::unique_ptr<LookupModel> TfrmDM::DBComUAPack()
 {
-    return lookup(QStringLiteral("select theName from UAPack"), {}, 0, 0);
+    return lookup(namesStatement(QStringLiteral("theName"), QStringLiteral("UAPack"), engine()), {}, 0, 0);
 }

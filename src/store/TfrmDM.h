@@ -89,7 +89,8 @@ public:
     // the save that writes the row: the counter stays locked until that save ends.
     QString NewNum(const QString &tableName);
 
-    // The drop-down lists. Each call makes a new list, so windows never share rows.
+    // The drop-down lists, their names in pinyin order. Each call makes a new list, so
+    // windows never share rows.
     std::unique_ptr<LookupModel> DBComDepartment();
     std::unique_ptr<LookupModel> DBComPerson(const QString &departmentName);
     std::unique_ptr<LookupModel> DBComStorage();

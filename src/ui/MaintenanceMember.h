@@ -42,7 +42,7 @@ struct MaintenanceMember {
     QString caption;         // "部门管理"
     QString groupCaption;    // "部门信息"
     QString table;           // "SDepartment"
-    QString orderBy;         // "" or "DName"
+    QString orderBy;         // "" or a name column, "DName": the rows in its pinyin order
     std::vector<MaintenanceField> fields;  // in grid and form order
     QStringList hiddenTitles;              // grid columns beyond the fields, hidden ("thePY")
     QHash<QString, int> columnWidths;      // title → pixels

@@ -4,6 +4,7 @@
 #include "store/Numbers.h"
 #include "store/PinyinCode.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 #include "ui/DataGrid.h"
@@ -169,7 +170,7 @@ void MaintenanceWindow::Ref()
         columns << QStringLiteral("ID");
     QString statement = QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), m_member.table);
     if (!m_member.orderBy.isEmpty())
-        statement += QStringLiteral(" order by ") + m_member.orderBy;
+        statement += pinyinOrder({m_member.orderBy}, m_services.dm.engine());
     if (!m_member.statement.isEmpty())
         statement = m_member.statement;
     QSqlQuery query = m_services.dm.select(statement);

@@ -187,8 +187,12 @@ TEST_F(Users, RightsAndStoragesAreReadBackAtTheNextLogin)
             ticked << item.text;
     }
     EXPECT_EQ(ticked, QStringList({"102&采购入库单 ", "200&库存物品一览表 "}));
-    EXPECT_FALSE(storageAccessItems(db.dm, id)[0].ticked);
-    EXPECT_TRUE(storageAccessItems(db.dm, id)[1].ticked);
+    // The storages by name in pinyin order: the Latin name before the Chinese one.
+    const std::vector<CheckItem> storages = storageAccessItems(db.dm, id);
+    ASSERT_EQ(storages.size(), 2u);
+    EXPECT_EQ(storages[0].text, QStringLiteral("O'Neil 仓"));
+    EXPECT_TRUE(storages[0].ticked);
+    EXPECT_FALSE(storages[1].ticked);
 }
 
 TEST_F(Users, SelectAllTicksEveryItemSeparatorsAndRightsAndUntickingClearsThem)

@@ -487,8 +487,9 @@ TEST_F(IssueFixture, StockLookupFindsOnlyItemsInTheStorageAndAddsOneToALineThatH
     EXPECT_FALSE(grid.accepts(Price, "1"));
     // Choosing another storage empties the lines of a write-off.
     auto *storage = window.findChild<LookupComboBox *>("DBLookupComboBox1");
-    storage->setCurrentIndex(1);
-    Q_EMIT storage->activated(1);
+    const int other = storage->findText("备用仓库");
+    storage->setCurrentIndex(other);
+    Q_EMIT storage->activated(other);
     EXPECT_EQ(window.lines().cell(1, Code), QString());
     // Without a storage the lookup says so.
     storage->setKeyValue(QVariant());

@@ -51,7 +51,7 @@ struct Return : DocumentTestData, ::testing::Test {
 
     QStringList offered(IssueKind kind, const QString &text, const QStringList &excluded = {})
     {
-        const BoundStatement statement = openIssueLines(kind, "张三", text, excluded);
+        const BoundStatement statement = openIssueLines(kind, "张三", text, excluded, db.dm.engine());
         QStringList found;
         QSqlQuery query = db.dm.select(statement.text, statement.values);
         while (query.next())

@@ -43,11 +43,8 @@ TEST_F(SearchWindows, PersonSearchFiltersByDepartmentAndNameOrInitials)
     EXPECT_FALSE(excel->isEnabled());
     window.BitBtn1Click();
     EXPECT_TRUE(excel->isEnabled());
-    QStringList byDepartment;
-    QSqlQuery ordered = db.dm.select("select DName from SPerson order by DName");
-    while (ordered.next())
-        byDepartment << ordered.value(0).toString();
-    EXPECT_EQ(column(window.grid(), "部门名称"), byDepartment);
+    // By department in pinyin order: 财 (cai) before 行 (xing), which code points put after.
+    EXPECT_EQ(column(window.grid(), "部门名称"), QStringList({"财务部", "行政部", "行政部"}));
     EXPECT_EQ(window.statusLine()->text(), "人员数量：3");
 
     window.name()->setText("zs");

@@ -100,10 +100,11 @@ TEST(DataModule, StorageLookupFollowsTheUserStorages)
     db.dm.myESQL(QStringLiteral("insert into SStorage (SName) values (?)"), {QStringLiteral("二号'库")});
     db.dm.myESQL(QStringLiteral("insert into SStorage (SName) values (?)"), {QStringLiteral("三号库")});
 
+    // The names in pinyin order: 二 (er), 三 (san), 物 (wu).
     const struct { QStringList storages, expected; } cases[] = {
-        {{}, {"物品仓库", "二号'库", "三号库"}},
+        {{}, {"二号'库", "三号库", "物品仓库"}},
         {{"二号'库"}, {"二号'库"}},
-        {{"物品仓库", "三号库"}, {"物品仓库", "三号库"}},
+        {{"物品仓库", "三号库"}, {"三号库", "物品仓库"}},
         {{"没有这个库"}, {}},
     };
     for (const auto &c : cases) {
@@ -114,8 +115,8 @@ TEST(DataModule, StorageLookupFollowsTheUserStorages)
     // The storage list holds the ID and shows the name.
     db.context.UserStorages.clear();
     std::unique_ptr<LookupModel> storages = db.dm.DBComStorage();
-    EXPECT_EQ(storages->keyAt(1).toInt(), 2);
-    EXPECT_EQ(storages->rowOfKey(QStringLiteral("3")), 2);
+    EXPECT_EQ(storages->keyAt(0).toInt(), 2);
+    EXPECT_EQ(storages->rowOfKey(QStringLiteral("3")), 1);
 }
 
 TEST(DataModule, PersonLookupIsLimitedToTheDepartment)
@@ -124,8 +125,9 @@ TEST(DataModule, PersonLookupIsLimitedToTheDepartment)
     const QString office = QStringLiteral("办公室");
     db.dm.myESQL(QStringLiteral("insert into SPerson (PName, DName) values ('张三', ?), ('李四', '财务部'), (?, ?)"),
                  {office, QStringLiteral("D'Arcy"), office});
-    EXPECT_EQ(shown(*db.dm.DBComPerson(office)), QStringList({"张三", "D'Arcy"}));
-    EXPECT_EQ(shown(*db.dm.DBComPersonAll()), QStringList({"张三", "李四", "D'Arcy"}));
+    // Latin names before the Chinese ones, as in every pinyin order.
+    EXPECT_EQ(shown(*db.dm.DBComPerson(office)), QStringList({"D'Arcy", "张三"}));
+    EXPECT_EQ(shown(*db.dm.DBComPersonAll()), QStringList({"D'Arcy", "李四", "张三"}));
 }
 
 TEST(DataModule, EveryLookupShowsItsTable)

@@ -285,7 +285,7 @@ SoakRunner::Outcome SoakRunner::giveBack(bool tooMuch)
     header.returner = randomPerson().name;
     header.handler = header.returner;
     header.date = kSoakLoginDate;
-    const BoundStatement open = LoanReturn::openIssueLines(kind, header.returner, QString(), {});
+    const BoundStatement open = LoanReturn::openIssueLines(kind, header.returner, QString(), {}, m_services.dm.engine());
     QList<QSqlRecord> openLines;
     QSqlQuery query = m_services.dm.select(open.text, open.values);
     while (query.next())
