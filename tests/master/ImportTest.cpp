@@ -190,6 +190,17 @@ TEST_F(Import, RefusesMissingTitlesAMissingStorageAndUnreadableWorkbooks)
     }
 }
 
+// The picker shows .xlsx workbooks first, the kind a user has nowadays, and still
+// offers .xls.
+TEST_F(Import, ThePickerShowsXlsxWorkbooksFirst)
+{
+    TfrmIn_G dialog(db.services);
+    open(dialog, db, QString());
+    ASSERT_EQ(db.dialogs.fileFilters.size(), 1);
+    EXPECT_EQ(db.dialogs.fileFilters[0].split(";;"),
+              (QStringList{QStringLiteral("Excel文件(*.xlsx)"), QStringLiteral("Excel文件(*.xls)")}));
+}
+
 TEST_F(Import, AnXlsWorkbookIsPreviewedAndItsMissingTitlesNamed)
 {
     TfrmIn_P dialog(db.services);
