@@ -130,7 +130,7 @@ QWidget *ImportDialog::buildStorageGroup()
 void ImportDialog::openWorkbook()
 {
     const QString file = m_services.dialogs.openFileName(
-        this, QStringLiteral("打开"), QString(), QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)"));
+        this, QStringLiteral("打开"), QString(), QStringLiteral("Excel文件(*.xlsx);;Excel文件(*.xls)"));
     if (file.isEmpty())
         return;
     SheetReadResult read = readSheet1(file);

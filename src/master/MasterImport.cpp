@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -79,22 +81,40 @@ QString badNumber(const SheetTable &sheet)
     return {};
 }
 
-// The items by code, as the import finds and adds them.
-class ItemCodes {
+// What says which item a row without a code is: its name, standard (规格型号) and unit as
+// stored. Category, price and remark may change between two imports of one sheet.
+using ItemDescription = std::tuple<QString, QString, QString>;
+
+// The items by code and by description, as the import finds and adds them. Of two
+// items with one description the older counts.
+class KnownItems {
 public:
-    explicit ItemCodes(TfrmDM &dm)
+    explicit KnownItems(TfrmDM &dm)
     {
-        QSqlQuery items = dm.select(QStringLiteral("select theNum, ID from UArticle"));
+        QSqlQuery items = dm.select(QStringLiteral("select theNum, AName, AStandard, AUnit, ID from UArticle order by ID"));
         while (items.next())
-            m_ids.insert(items.value(0).toString(), items.value(1).toInt());
+            added(items.value(0).toString(),
+                  {items.value(1).toString(), items.value(2).toString(), items.value(3).toString()},
+                  items.value(4).toInt());
     }
 
     // The ID of the item with this code, or 0.
-    int idOf(const QString &code) const { return m_ids.value(code); }
-    void added(const QString &code, int id) { m_ids.insert(code, id); }
+    int idOf(const QString &code) const { return m_byCode.value(code); }
+    // The ID of the oldest item with this description, or 0.
+    int idOf(const ItemDescription &description) const
+    {
+        const auto found = m_byDescription.find(description);
+        return found == m_byDescription.end() ? 0 : found->second;
+    }
+    void added(const QString &code, const ItemDescription &description, int id)
+    {
+        m_byCode.insert(code, id);
+        m_byDescription.emplace(description, id);
+    }
 
 private:
-    QHash<QString, int> m_ids;
+    QHash<QString, int> m_byCode;
+    std::map<ItemDescription, int> m_byDescription;
 };
 
 } // namespace
@@ -112,7 +132,7 @@ ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportO
         return {0, bad};
 
     Transaction transaction(dm);
-    ItemCodes codes(dm);
+    KnownItems items(dm);
     QSet<QString> categories = columnValues(dm, QStringLiteral("select theName from UAType"));
     QSet<QString> places = columnValues(dm, QStringLiteral("select PName from SPlace"));
     int added = 0;
@@ -124,11 +144,12 @@ ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportO
         name.remove(QLatin1Char(')')).remove(QLatin1Char('?'));
         if (name.isEmpty())
             continue;
+        const ItemDescription description{name, cell(sheet, row, kStandard, 20), cell(sheet, row, kUnit, 10)};
         QString code = cell(sheet, row, kCode, 16);
-        if (code.isEmpty())
+        int id = code.isEmpty() ? items.idOf(description) : items.idOf(code);
+        if (id == 0 && code.isEmpty())
             code = dm.NewNum(QStringLiteral("UArticle"));
         const QString quantity = amountText(sheet, row, kQuantity);
-        int id = codes.idOf(code);
         if (id == 0) {
             const QString category = cell(sheet, row, kCategory, 20);
             const QString place = cell(sheet, row, kPlace, 20);
@@ -143,10 +164,10 @@ ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportO
             id = dm.insertRow(
                 QStringLiteral("Insert InTo UArticle(AType,AName,AStandard,AUnit,APrice,thePY,Remark,theNum,theDate,"
                                "FJCount,YJMin,YJMax,theYJ,PName) Values(?,?,?,?,?,?,?,?,?,0,9,99,'否',?)"),
-                {category, name, cell(sheet, row, kStandard, 20), cell(sheet, row, kUnit, 10),
+                {category, name, std::get<1>(description), std::get<2>(description),
                  roundMoney(*parseNumber(amountText(sheet, row, kPrice))), PinyinCode(fullName),
                  cell(sheet, row, kRemark, 50), code, options.loginDate, place});
-            codes.added(code, id);
+            items.added(code, description, id);
             ++added;
         }
         if (options.saveStock) {

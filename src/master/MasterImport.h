@@ -25,7 +25,8 @@ struct ItemImportOptions {
 };
 
 // Rows without a name are skipped; a row whose code is already an item adds only its
-// stock; a row without a code gets the next free code of the login day.
+// stock; so does a row without a code whose name, standard and unit are those of
+// an item; any other row without a code gets the next free code of the login day.
 ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportOptions &options,
                           const ImportProgress &progress = {});
 // Rows without a name, or whose staff number is already taken, are skipped; missing

@@ -59,12 +59,15 @@ ReportTemplate frxR_TMA4()
     report.name = QStringLiteral("frxR_TMA4");
     report.fileName = QStringLiteral("Print/tma4.rf3");
     report.margins = QMarginsF(0, 0, 0, 0);
+    // A sheet of 3 × 10 labels of 69.33 × 29.7 mm: each label's boxes end 0.7 mm above
+    // its bottom, so the barcode and its text stay on the label and, in the tenth row, on
+    // the page.
     report.columns = 3;
     report.columnWidth = 69.33;
     report.masterDataSet = QStringLiteral("frxDB_TMA4");
     report.masterData = barcodeLabel(report.masterDataSet,
                                      {{5, 4, 62, 5}, {5, 9, 35, 5}, {40, 9, 27, 5}, {5, 14, 35, 5}, {40, 14, 27, 5},
-                                      {5, 19, 34.1, 13}},
+                                      {5, 19, 34.1, 10}},
                                      29.7);
     return report;
 }

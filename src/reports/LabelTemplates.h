@@ -10,7 +10,7 @@
 // One 60 × 30 mm label per page: name, category, unit, standard (model), price and the
 // Code 39 symbol of the item code.
 ReportTemplate frxR_TM();
-// The same labels on A4, three columns of ten.
+// The same labels on A4: ten rows of three, filled row by row.
 ReportTemplate frxR_TMA4();
 // The 90 × 35 mm QR label: the symbol on the left, six lines of the item on the right.
 ReportTemplate frxR_ZDY();

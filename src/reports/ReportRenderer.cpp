@@ -5,6 +5,7 @@
 #include "reports/ReportExpression.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -44,7 +45,7 @@ ReportRenderer::ReportRenderer(ReportTemplate report, ReportData data)
     planPages();
 }
 
-qsizetype ReportRenderer::rowsPerColumn() const
+qsizetype ReportRenderer::bandRowsPerPage() const
 {
     const double room = m_report.bodyHeight() - m_report.pageHeader.height;
     if (m_report.masterData.height <= 0)
@@ -53,11 +54,16 @@ qsizetype ReportRenderer::rowsPerColumn() const
     return std::max<qsizetype>(1, qsizetype(std::floor(room / m_report.masterData.height + 1e-9)));
 }
 
+qsizetype ReportRenderer::bandRows(qsizetype bands) const
+{
+    const qsizetype columns = std::max(1, m_report.columns);
+    return (bands + columns - 1) / columns;
+}
+
 void ReportRenderer::planPages()
 {
     const double body = m_report.bodyHeight();
-    const qsizetype perColumn = rowsPerColumn();
-    const qsizetype perPage = perColumn * std::max(1, m_report.columns);
+    const qsizetype perPage = bandRowsPerPage() * std::max(1, m_report.columns);
     PagePlan page;
     for (qsizetype row = 0; row < m_masterRows; ++row) {
         if (page.rowCount == perPage) {
@@ -66,8 +72,7 @@ void ReportRenderer::planPages()
         }
         ++page.rowCount;
     }
-    const qsizetype lastColumnRows = page.rowCount == 0 ? 0 : (page.rowCount - 1) % perColumn + 1;
-    const double used = m_report.pageHeader.height + double(lastColumnRows) * m_report.masterData.height;
+    const double used = m_report.pageHeader.height + double(bandRows(page.rowCount)) * m_report.masterData.height;
     if (used + m_report.footer.height > body && page.rowCount > 0) {
         // The footer (the totals) needs a page of its own: the last row goes with it, so
         // that page is never just the column titles and the totals.
@@ -99,21 +104,19 @@ void ReportRenderer::print(QPagedPaintDevice &device) const
 void ReportRenderer::drawPage(QPainter &painter, qsizetype page) const
 {
     const PagePlan &plan = m_pages.at(page);
-    const qsizetype perColumn = rowsPerColumn();
+    const int columns = std::max(1, m_report.columns);
+    const double bandHeight = m_report.masterData.height;
     ExpressionScope scope{m_data, m_report.masterDataSet, 0};
     drawBand(painter, m_report.pageHeader, {}, scope);
     const double top = m_report.pageHeader.height;
-    QPointF next(0, top);
     for (qsizetype i = 0; i < plan.rowCount; ++i) {
         scope.masterRow = plan.firstRow + i;
-        next = QPointF(double(i / perColumn) * m_report.columnWidth,
-                       top + double(i % perColumn) * m_report.masterData.height);
-        drawBand(painter, m_report.masterData, next, scope);
-        next.ry() += m_report.masterData.height;
+        const QPointF origin(double(i % columns) * m_report.columnWidth, top + double(i / columns) * bandHeight);
+        drawBand(painter, m_report.masterData, origin, scope);
     }
     if (plan.footer) {
         scope.masterRow = 0;
-        drawBand(painter, m_report.footer, next, scope);
+        drawBand(painter, m_report.footer, QPointF(0, top + double(bandRows(plan.rowCount)) * bandHeight), scope);
     }
 }
 
@@ -143,14 +146,19 @@ void ReportRenderer::drawBox(QPainter &painter, const TextBox &box, QPointF orig
     }
 }
 
-void ReportRenderer::drawText(QPainter &painter, const TextBox &box, const QRectF &area,
-                              const QString &text) const
+QFont ReportRenderer::fontOf(const TextBox &box) const
 {
     QFont font;
     font.setFamilies(QStringList{m_report.fontFamily} + kFallbackFamilies);
     font.setPointSizeF(box.fontPoints);
     font.setBold(box.bold);
-    painter.setFont(font);
+    return font;
+}
+
+void ReportRenderer::drawText(QPainter &painter, const TextBox &box, const QRectF &area,
+                              const QString &text) const
+{
+    painter.setFont(fontOf(box));
     painter.setPen(Qt::black);
     painter.save();
     painter.setClipRect(area);
@@ -166,16 +174,17 @@ void ReportRenderer::drawCode39(QPainter &painter, const TextBox &box, const QRe
     const std::optional<Code39Bars> symbol = code39Bars(text);
     if (!symbol)
         return;
-    // The symbol fills the box's width; its text takes the bottom quarter.
-    const double textHeight = area.height() / 4;
+    // The symbol fills the box's width; its text takes one line of its font at the
+    // bottom, so the whole text stays inside the box, and the bars take the rest.
+    TextBox caption = box;
+    caption.alignment = Qt::AlignHCenter;
+    caption.fontPoints = std::min(box.fontPoints, 8.0);
+    const double textHeight = QFontMetricsF(fontOf(caption), painter.device()).height();
     const double scale = area.width() / symbol->width;
     for (const Code39Bars::Bar &bar : symbol->bars)
         painter.fillRect(QRectF(area.left() + bar.left * scale, area.top(), bar.width * scale,
                                 area.height() - textHeight),
                          Qt::black);
-    TextBox caption = box;
-    caption.alignment = Qt::AlignHCenter;
-    caption.fontPoints = std::min(box.fontPoints, 8.0);
     drawText(painter, caption, QRectF(area.left(), area.bottom() - textHeight, area.width(), textHeight), text);
 }
 

@@ -3,6 +3,7 @@
 #include "reports/ReportData.h"
 #include "reports/ReportTemplate.h"
 
+#include <QFont>
 #include <QPointF>
 
 class QPagedPaintDevice;
@@ -17,10 +18,10 @@ struct PagePlan {
 };
 
 // Draws a template with its data: the page header at the top of every page, one master
-// band per row of the master data set while the page has room (in each of its columns),
-// and the footer after the last row (on a new page when it does not fit below it). Where the template's
-// font is not installed, or has no Chinese glyphs, "Liberation Sans" and "Droid Sans
-// Fallback" stand in.
+// band per row of the master data set while the page has room (across its columns, then
+// down), and the footer after the last row (on a new page when it does not fit below
+// it). Where the template's font is not installed, or has no Chinese glyphs, "Liberation
+// Sans" and "Droid Sans Fallback" stand in.
 class ReportRenderer {
 public:
     ReportRenderer(ReportTemplate report, ReportData data);
@@ -37,8 +38,11 @@ public:
 
 private:
     void planPages();
-    // How many master bands one column of a page holds.
-    qsizetype rowsPerColumn() const;
+    // How many rows of master bands one page holds.
+    qsizetype bandRowsPerPage() const;
+    // How many rows `bands` master bands take, the page's columns filled left to right.
+    qsizetype bandRows(qsizetype bands) const;
+    QFont fontOf(const TextBox &box) const;
     void drawBand(QPainter &painter, const Band &band, QPointF origin,
                   const ExpressionScope &scope) const;
     void drawBox(QPainter &painter, const TextBox &box, QPointF origin,

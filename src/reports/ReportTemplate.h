@@ -43,8 +43,8 @@ struct ReportTemplate {
     Band pageHeader;     // at the top of every page
     QString masterDataSet; // the data set whose rows the master band prints, one each
     Band masterData;
-    // Master bands fill a column of the page from top to bottom, then the next column
-    // to the right, `columnWidth` millimetres apart.
+    // Master bands fill a row of `columns` bands from left to right, `columnWidth`
+    // millimetres apart, then the next row below, as on a sheet of labels.
     int columns = 1;
     double columnWidth = 0;
     Band footer;         // once, after the last master row

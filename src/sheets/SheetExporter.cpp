@@ -129,6 +129,8 @@ public:
         if (m_titled) {
             m_writer.merge(row++, 0, lastColumn(), title, m_writer.format(kTitleStyle));
             m_writer.setFooter(kPageFooter);
+            // The title row spans every column: a printed page shows it whole.
+            m_writer.fitToOnePageWide();
             if (m_member.landscape)
                 m_writer.setLandscape();
         }

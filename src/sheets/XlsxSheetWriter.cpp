@@ -79,6 +79,12 @@ void XlsxSheetWriter::setLandscape()
         worksheet_set_landscape(m_sheet);
 }
 
+void XlsxSheetWriter::fitToOnePageWide()
+{
+    if (m_sheet)
+        worksheet_fit_to_pages(m_sheet, 1, 0);
+}
+
 void XlsxSheetWriter::setFooter(const QString &footer)
 {
     if (m_sheet)

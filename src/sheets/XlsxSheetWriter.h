@@ -35,6 +35,8 @@ public:
     void setTitle(const QString &title);
     void setColumnWidth(int column, double width);
     void setLandscape();
+    // Printing shrinks the sheet to one page wide, as many pages tall as it needs.
+    void fitToOnePageWide();
     void setFooter(const QString &footer); // header/footer codes, e.g. "&C…&P"
 
     // A number when `text` is one and `asText` is false, a text otherwise; an empty

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 
@@ -96,6 +97,89 @@ TEST_F(ItemLabels, ThirtyOneItemsFillTwoA4Pages)
         expected << "CODE-39:26031500" + QString::number(i).rightJustified(2, '0');
     EXPECT_EQ(codes(files[0]), expected);
     EXPECT_EQ(codes(files[1]), QStringList{"CODE-39:2603150031"});
+}
+
+// The A4 sheet is 3 × 10 labels of 69.33 × 29.7 mm.
+const double kLabelWidth = 69.33;
+const double kLabelHeight = 29.7;
+const double kMillimetresPerPixel = 25.4 / 300;
+
+// The label of the A4 sheet a point lies on, counted row by row from 0; in millimetres.
+int labelAt(const QPointF &mm)
+{
+    return int(mm.y() / kLabelHeight) * 3 + int(mm.x() / kLabelWidth);
+}
+
+// The words of a PDF page with their boxes in millimetres from the page's top left.
+QList<std::pair<QString, QRectF>> placedWords(const QString &pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-bbox", pdf, "-"});
+    pdftotext.waitForFinished(60000);
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    const double mmPerPoint = 25.4 / 72;
+    QList<std::pair<QString, QRectF>> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(html)) {
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words.append({match.captured(5), QRectF(topLeft * mmPerPoint, bottomRight * mmPerPoint)});
+    }
+    return words;
+}
+
+// Thirty items fill one sheet row by row, three to a row: each label's symbol decodes to
+// the code of its item, whose name is on the same label, every text ends inside its label,
+// and the last half millimetre of each label row is blank, so nothing reaches the next
+// label or runs past the bottom of the page.
+TEST_F(ItemLabels, ThirtyItemsFillOneA4SheetRowByRowEveryLabelWhole)
+{
+    addItems(30);
+    {
+        QPdfWriter writer(pdf);
+        renderBarcodeLabels(db.dm, {}, LabelSheet::A4, writer);
+    }
+    const QStringList files = pages("label-tma4-rows");
+    ASSERT_EQ(files.size(), 1);
+
+    const QImage page(files[0]);
+    const QString cut = db.folder.filePath("label.png");
+    for (int label = 0; label < 30; ++label) {
+        const QRectF mm((label % 3) * kLabelWidth, (label / 3) * kLabelHeight, kLabelWidth, kLabelHeight);
+        const QRect pixels(QRectF(mm.topLeft() / kMillimetresPerPixel, mm.size() / kMillimetresPerPixel).toRect());
+        ASSERT_TRUE(page.copy(pixels).save(cut));
+        EXPECT_EQ(codes(cut), QStringList{"CODE-39:26031500" + QString::number(label + 1).rightJustified(2, '0')})
+            << "label " << label;
+    }
+
+    int names = 0;
+    for (const auto &[text, box] : placedWords(pdf)) {
+        const int label = labelAt(box.center());
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_LE(box.right(), (label % 3 + 1) * kLabelWidth);
+        EXPECT_LT(box.bottom(), (label / 3 + 1) * kLabelHeight - 0.5);
+        if (text.startsWith(QStringLiteral("名称：物品"))) {
+            EXPECT_EQ(label, text.mid(5).toInt() - 1);
+            ++names;
+        } else if (text.startsWith("26031500")) {
+            EXPECT_EQ(label, text.mid(8).toInt() - 1);
+        }
+    }
+    EXPECT_EQ(names, 30);
+
+    const auto blankRow = [&page](int y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 128)
+                return false;
+        }
+        return true;
+    };
+    for (int row = 1; row <= 10; ++row) {
+        const int bottom = std::min(page.height(), int(row * kLabelHeight / kMillimetresPerPixel));
+        for (int y = bottom - int(0.5 / kMillimetresPerPixel); y < bottom; ++y)
+            ASSERT_TRUE(blankRow(y)) << "row " << row << " drawn at pixel " << y;
+    }
 }
 
 TEST_F(ItemLabels, ACodeCode39CannotHoldNamesTheItemAndPrintsNoSymbol)

@@ -104,6 +104,48 @@ TEST_F(Import, ItemsWithStockThenTheSameSheetAgainAddsOnlyStock)
     EXPECT_EQ(db.value("select count(*) from UWList").toInt(), 6);
 }
 
+// The item titles and `rows` as the workbook reader gives them.
+SheetTable itemSheet(const QList<Row> &rows)
+{
+    SheetTable::Builder builder;
+    for (int column = 0; column < kItemTitles.size(); ++column)
+        builder.addCell(0, column, kItemTitles[column]);
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < rows[row].size(); ++column)
+            builder.addCell(row + 1, column, rows[row][column]);
+    }
+    return builder.table();
+}
+
+// A row without a code is the item of the same name, standard and unit when there
+// is one, whatever its category, price or remark: importing a sheet again adds stock,
+// not items, and takes no new codes.
+TEST_F(Import, RowsWithoutACodeFindTheirItemByNameStandardAndUnit)
+{
+    db.dm.myESQL("insert into UArticle(AName, AStandard, AUnit, APrice, theNum, theDate) values('胶带', '', '卷', 2, 'X1', '2026-01-02')");
+    const ItemImportOptions withStock{true, "1", kTestLoginDate};
+    const QList<Row> first = {
+        {"", "文具", "铅笔", "HB", "支", "0.8", "20", "", ""},
+        {"", "文具", "铅笔", "2B", "支", "0.8", "5", "", ""},
+        {"", "文具", "铅笔", "HB", "支", "0.9", "1", "同一张表里第二次", ""},
+    };
+    EXPECT_EQ(importItems(db.dm, itemSheet(first), withStock).added, 2);
+
+    const QList<Row> again = {
+        {"", "办公", "铅笔", "HB", "支", "1.2", "20", "涨价", ""},
+        {"", "文具", "铅笔", "2B", "支", "0.8", "5", "", ""},
+        {"", "", "胶带", "", "卷", "", "3", "", ""},
+        {"", "文具", "铅笔", "HB", "盒", "9.6", "2", "", ""},
+        {"", "文具", "铅笔)", "HB", "支", "0.8", "1", "名称去掉右括号后相同", ""},
+    };
+    EXPECT_EQ(importItems(db.dm, itemSheet(again), withStock).added, 1);
+    EXPECT_EQ(column("select theNum||'|'||AName||'|'||AStandard||'|'||AUnit||'|'||APrice from UArticle order by ID"),
+              QStringList({"X1|胶带||卷|2.0", "2603150001|铅笔|HB|支|0.8", "2603150002|铅笔|2B|支|0.8",
+                           "2603150003|铅笔|HB|盒|9.6"}));
+    EXPECT_EQ(column("select theNum||'='||WCount from UWare join UArticle on UArticle.ID=AID order by UArticle.ID"),
+              QStringList({"X1=3.0", "2603150001=42.0", "2603150002=10.0", "2603150003=2.0"}));
+}
+
 TEST_F(Import, GeneratedCodesSkipCodesAlreadyTakenAndCountTheDayOnce)
 {
     db.dm.myESQL("insert into UArticle(AName, theNum, theDate) values('旧物品', '2603150001', '2026-01-02')");
@@ -188,6 +230,17 @@ TEST_F(Import, RefusesMissingTitlesAMissingStorageAndUnreadableWorkbooks)
         EXPECT_EQ(db.dialogs.lastText(), c.message) << c.file;
         EXPECT_FALSE(importButton(persons)->isEnabled());
     }
+}
+
+// The picker shows .xlsx workbooks first, the kind a user has nowadays, and still
+// offers .xls.
+TEST_F(Import, ThePickerShowsXlsxWorkbooksFirst)
+{
+    TfrmIn_G dialog(db.services);
+    open(dialog, db, QString());
+    ASSERT_EQ(db.dialogs.fileFilters.size(), 1);
+    EXPECT_EQ(db.dialogs.fileFilters[0].split(";;"),
+              (QStringList{QStringLiteral("Excel文件(*.xlsx)"), QStringLiteral("Excel文件(*.xls)")}));
 }
 
 TEST_F(Import, AnXlsWorkbookIsPreviewedAndItsMissingTitlesNamed)

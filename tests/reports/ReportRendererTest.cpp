@@ -1,6 +1,7 @@
 // Page layout and geometry of the renderer, with the purchase-in template.
 #include "reports/Code39.h"
 #include "reports/DocumentTemplates.h"
+#include "reports/LabelTemplates.h"
 #include "reports/ReportRenderer.h"
 
 #include <QImage>
@@ -110,6 +111,22 @@ TEST(ReportColumns, BandsFillEachColumnThenTheNextPage)
     EXPECT_EQ(renderer.pages()[0].rowCount, 30);
     EXPECT_EQ(renderer.pages()[1].firstRow, 30);
     EXPECT_EQ(renderer.pages()[1].rowCount, 1);
+}
+
+// Every box of a barcode label lies inside the label, and the labels of a row side by
+// side on the page.
+TEST(ReportColumns, LabelBoxesStayOnTheirLabelAndThePage)
+{
+    for (const ReportTemplate &report : {frxR_TM(), frxR_TMA4()}) {
+        SCOPED_TRACE(report.name.toStdString());
+        const double labelWidth =
+            report.columns > 1 ? report.columnWidth
+                               : report.pageSize.width() - report.margins.left() - report.margins.right();
+        const QRectF label(0, 0, labelWidth, report.masterData.height);
+        for (const TextBox &box : report.masterData.boxes)
+            EXPECT_TRUE(label.contains(box.rect)) << box.text.toStdString();
+        EXPECT_LE(report.columns * report.columnWidth, report.pageSize.width());
+    }
 }
 
 TEST(ReportColumns, Code39TakesOnlyItsOwnCharacters)

@@ -18,6 +18,7 @@ ExportedSheet::ExportedSheet(const QString &path)
         return;
 
     QXmlStreamReader xml(sheetXml);
+    bool fitToPage = false;
     QString reference;
     QString type;
     while (!xml.atEnd()) {
@@ -39,12 +40,19 @@ ExportedSheet::ExportedSheet(const QString &path)
             for (int column = attributes.value("min").toInt();
                  column <= attributes.value("max").toInt(); ++column)
                 widths[column] = attributes.value("width").toDouble();
+        } else if (name == u"pageSetUpPr") {
+            fitToPage = attributes.value("fitToPage") == u"1";
         } else if (name == u"pageSetup") {
             landscape = attributes.value("orientation") == u"landscape";
+            // Left out, either count is 1.
+            pagesWide = attributes.hasAttribute("fitToWidth") ? attributes.value("fitToWidth").toInt() : 1;
+            pagesTall = attributes.hasAttribute("fitToHeight") ? attributes.value("fitToHeight").toInt() : 1;
         } else if (name == u"oddFooter") {
             footer = xml.readElementText();
         }
     }
+    if (!fitToPage)
+        pagesWide = pagesTall = 0;
     ok = !xml.hasError();
 }
 

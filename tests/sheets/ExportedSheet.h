@@ -21,6 +21,10 @@ struct ExportedSheet {
     QStringList merges;               // "A1:I1"
     QHash<int, double> widths;        // column from 1 → width as stored
     bool landscape = false;
+    // The pages a printed sheet is shrunk to, across and down (0: as many as it needs);
+    // 0 and 0 when it prints at its own size.
+    int pagesWide = 0;
+    int pagesTall = 0;
     QString footer;
 
     QString text(const QString &reference) const { return cells.value(reference).text; }

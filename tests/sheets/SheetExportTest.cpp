@@ -84,6 +84,8 @@ TEST_P(MemberExport, WritesTitledSheetOfTheMember)
     EXPECT_EQ(sheet.merges, QStringList{"A1:" + last + "1"});
     EXPECT_EQ(sheet.text("A2"), "序号");
     EXPECT_EQ(sheet.landscape, member.landscape);
+    EXPECT_EQ(sheet.pagesWide, 1) << "the title prints on one page";
+    EXPECT_EQ(sheet.pagesTall, 0);
     EXPECT_EQ(sheet.footer, "&C朔禾物品管理软件 www.shuohe.example.com 共&N页，第&P页");
     // The stored width carries the spreadsheet's cell padding of 0.71 characters.
     EXPECT_NEAR(sheet.widths.value(1), 4.71, 0.01);
@@ -269,6 +271,7 @@ TEST_F(SheetExportFixture, PlainLayoutReadsBackByTitles)
     EXPECT_TRUE(sheet.widths.isEmpty());
     EXPECT_TRUE(sheet.footer.isEmpty());
     EXPECT_FALSE(sheet.landscape);
+    EXPECT_EQ(sheet.pagesWide, 0);
 }
 
 MovementRecordItem movementItem()

@@ -46,13 +46,15 @@ QString ScriptedDialogs::nextFileName()
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 
-QString ScriptedDialogs::openFileName(QWidget *, const QString &, const QString &, const QString &)
+QString ScriptedDialogs::openFileName(QWidget *, const QString &, const QString &, const QString &filter)
 {
+    fileFilters.append(filter);
     return nextFileName();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &, const QString &, const QString &filter)
 {
+    fileFilters.append(filter);
     return nextFileName();
 }
 

@@ -21,6 +21,7 @@ public:
     QList<Message> messages;
     QList<bool> answers;            // answers to the next questions, first first
     QStringList fileNames;          // results of the next file or folder pickers
+    QStringList fileFilters;        // the filter of every file picker shown, in order
     QList<QUrl> openedUrls;
     int previews = 0;
     int quitRequests = 0;           // how often a window asked to end the program
