@@ -167,8 +167,8 @@ TEST_F(Users, RightsAndStoragesAreReadBackAtTheNextLogin)
         TfrmLW storages(db.services, id, QStringLiteral("张三"));
         auto *list = storages.findChild<QListWidget *>(QStringLiteral("CheckListBox1"));
         ASSERT_EQ(list->count(), 2);
-        EXPECT_EQ(list->item(1)->text(), QStringLiteral("O'Neil 仓"));
-        list->item(1)->setCheckState(Qt::Checked);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("O'Neil 仓")); // pinyin order: Latin first
+        list->item(0)->setCheckState(Qt::Checked);
         storages.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
         EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("张三 的仓库权限 保存成功！重新登录软件后生效。"));
     }

@@ -184,9 +184,9 @@ TEST_F(PurchaseWindow, SelectAllFillsLinesDownToLine99AndSaysWhatDidNotFit)
     window.show();
     LineGrid &grid = *window.grid();
     whenModalOpens([](QWidget *modal) { qobject_cast<PickerDialog *>(modal)->A1Click(); });
-    typeAndEnter(grid, 98, Code, "0"); // all four items match
-    EXPECT_EQ(grid.lines()->cell(98, Code), "A001");
-    EXPECT_EQ(grid.lines()->cell(99, Code), "A002");
+    typeAndEnter(grid, 98, Code, "0"); // all four items match, in pinyin order of their names
+    EXPECT_EQ(grid.lines()->cell(98, Code), "A001"); // A4纸
+    EXPECT_EQ(grid.lines()->cell(99, Code), "B002"); // 订书钉 (dìng shū dīng) before 订书机 (… jī)
     EXPECT_EQ(db.dialogs.lastText(), "单据最多 99 行，有 2 条物品未能加入！");
     EXPECT_EQ(grid.currentLine(), 99);
 }

@@ -339,7 +339,7 @@ TEST_F(Statistics, ExportWritesTitleRowsAndTotalsAndNeedsTheRight)
     EXPECT_EQ(header, QStringList({"序号", "部门名称", "借用人", "物品编码", "物品分类", "物品名称", "规格型号",
                                    "单位", "单价", "数量", "金额", "归还数量", "未还数量"}));
     EXPECT_EQ(rows[2].toArray()[0].toInt(), 1);
-    EXPECT_EQ(rows[2].toArray()[3].toString(), "0002"); // the code stays text
+    EXPECT_EQ(rows[2].toArray()[3].toString(), "0001"); // the code stays text
     const QJsonArray totals = rows[5].toArray();
     EXPECT_EQ(totals[0].toString(), "合计");
     EXPECT_EQ(totals[9].toDouble(), 11);
