@@ -51,7 +51,7 @@ QString checkTables(QSqlQuery &query, int version)
         if (!columns.contains(QStringLiteral("id")))
             return kNotABackup;
         for (const ColumnDef &column : table.columns) {
-            if (!columns.contains(QString::fromLatin1(column.name).toLower()))
+            if (column.sinceVersion <= version && !columns.contains(QString::fromLatin1(column.name).toLower()))
                 return kNotABackup;
         }
     }

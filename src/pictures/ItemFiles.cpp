@@ -90,27 +90,37 @@ QString uploadAttachedFile(TfrmDM &dm, ItemStorage &storage, int articleId, cons
 
     Transaction transaction(dm);
     if (dm.myRetCount(QStringLiteral("SELECT AID FROM UAFiles WHERE (AID = ?)"), {articleId}) > 0)
-        dm.myESQL(QStringLiteral("UPDATE UAFiles SET FType = ?, FSize = ? WHERE (AID = ?)"),
-                  {extension, megabytes, articleId});
+        dm.myESQL(QStringLiteral("UPDATE UAFiles SET FType = ?, FSize = ?, FName = ? WHERE (AID = ?)"),
+                  {extension, megabytes, info.fileName(), articleId});
     else
-        dm.myESQL(QStringLiteral("INSERT INTO UAFiles (AID, FType, FSize) VALUES (?, ?, ?)"),
-                  {articleId, extension, megabytes});
+        dm.myESQL(QStringLiteral("INSERT INTO UAFiles (AID, FType, FSize, FName) VALUES (?, ?, ?, ?)"),
+                  {articleId, extension, megabytes, info.fileName()});
     if (const QString failure = storage.storeFile(articleId, storedName, source); !failure.isEmpty())
         return failed(action, failure);
     transaction.commit();
     return {};
 }
 
-QString downloadTarget(const QString &storedName, const QString &folder)
+QString attachedFileName(TfrmDM &dm, int articleId)
 {
-    return QDir(folder).filePath(storedName);
+    const QString storedName = dm.myRetAF(articleId);
+    if (storedName.isEmpty())
+        return {};
+    QSqlQuery row = dm.select(QStringLiteral("SELECT FName FROM UAFiles WHERE (AID = ?)"), {articleId});
+    const QString uploadedName = row.next() ? QFileInfo(row.value(0).toString()).fileName() : QString();
+    return uploadedName.isEmpty() ? storedName : uploadedName;
 }
 
-QString downloadAttachedFile(ItemStorage &storage, int articleId, const QString &storedName, const QString &folder,
-                             bool replace)
+QString downloadTarget(const QString &fileName, const QString &folder)
+{
+    return QDir(folder).filePath(fileName);
+}
+
+QString downloadAttachedFile(ItemStorage &storage, int articleId, const QString &storedName, const QString &fileName,
+                             const QString &folder, bool replace)
 {
     const QString action = QStringLiteral("文件下载");
-    const QString target = downloadTarget(storedName, folder);
+    const QString target = downloadTarget(fileName, folder);
     if (!QFileInfo(folder).isDir())
         return failed(action, fileProblem(folder, QStringLiteral("文件夹不存在")));
     if (QFile::exists(target) && !replace)

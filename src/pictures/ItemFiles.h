@@ -21,13 +21,19 @@ QString compressPicture(ItemStorage &storage, int articleId, int percent);
 QString deletePicture(ItemStorage &storage, int articleId);
 
 // Stores `source` as the attached file of item `articleId`: the UAFiles row gets the
-// extension and the size in megabytes (two decimals), the content replaces any earlier
-// file of the item, whatever its extension. Row and content change together.
+// extension, the size in megabytes (two decimals) and the file's name, the content
+// replaces any earlier file of the item, whatever its extension. Row and content change
+// together.
 QString uploadAttachedFile(TfrmDM &dm, ItemStorage &storage, int articleId, const QString &source);
 
-// Writes the item's stored file `storedName` into `folder`. An existing file of that
-// name is replaced only when `replace` is set; otherwise the copy is refused.
+// The name the item's attached file had when it was uploaded ("报价单.pdf"); for a file
+// uploaded before names were kept, the name it is stored under ("12.pdf"). Empty when
+// the item has no file.
+QString attachedFileName(TfrmDM &dm, int articleId);
+
+// Writes the item's stored file `storedName` into `folder` as `fileName`. An existing
+// file of that name is replaced only when `replace` is set; otherwise the copy is refused.
 QString downloadAttachedFile(ItemStorage &storage, int articleId, const QString &storedName,
-                             const QString &folder, bool replace);
-// The name the download gives the copy in `folder`.
-QString downloadTarget(const QString &storedName, const QString &folder);
+                             const QString &fileName, const QString &folder, bool replace);
+// Where the download puts the copy named `fileName` in `folder`.
+QString downloadTarget(const QString &fileName, const QString &folder);

@@ -13,7 +13,7 @@
 
 TfrmWJ_Do::TfrmWJ_Do(AppServices services, ItemStorage &storage, int articleId, QWidget *parent)
     : QDialog(parent), m_services(services), m_storage(storage), m_articleId(articleId),
-      m_storedName(services.dm.myRetAF(articleId))
+      m_storedName(services.dm.myRetAF(articleId)), m_fileName(attachedFileName(services.dm, articleId))
 {
     setObjectName(QStringLiteral("frmWJ_Do"));
     setWindowTitle(itemCaption(services.dm, articleId) + QStringLiteral(" 文件下载"));
@@ -37,12 +37,12 @@ void TfrmWJ_Do::download()
         findChild<QPushButton *>(QStringLiteral("BitBtn3"))->setFocus();
         return;
     }
-    const QString target = downloadTarget(m_storedName, folder);
+    const QString target = downloadTarget(m_fileName, folder);
     const bool exists = QFile::exists(target);
     if (exists && !m_services.dialogs.question(this, target + QStringLiteral(" 已存在，是否覆盖？"),
                                                QStringLiteral("文件下载")))
         return;
-    const QString failure = downloadAttachedFile(m_storage, m_articleId, m_storedName, folder, exists);
+    const QString failure = downloadAttachedFile(m_storage, m_articleId, m_storedName, m_fileName, folder, exists);
     if (!failure.isEmpty()) {
         m_services.dialogs.warning(this, failure, kProgramTitle);
         return;

@@ -27,6 +27,7 @@ private:
     AppServices m_services;
     ItemStorage &m_storage;
     int m_articleId;
-    QString m_storedName;
+    QString m_storedName; // under which the file is kept ("12.pdf")
+    QString m_fileName;   // the name the copy gets (the uploaded file's own)
     QLineEdit *m_path;
 };

@@ -19,6 +19,7 @@ struct ColumnDef {
     const char *name;
     ColumnType type;
     int length = 0;
+    int sinceVersion = 1; // the schema version that brought the column
 };
 
 struct TableDef {
@@ -47,6 +48,9 @@ const std::vector<DocumentTables> &documentTables();
 // CREATE TABLE and CREATE INDEX statements for a new database (and, on a server, the
 // pinyin collation they use).
 QStringList schemaStatements(SqlEngine engine);
+
+// "name TYPE" of one column, as CREATE TABLE and ALTER TABLE ... ADD COLUMN write it.
+QString columnDefinition(const ColumnDef &column, SqlEngine engine);
 
 // The statements that create one table of databaseTables().
 QString createTableStatement(const TableDef &table, SqlEngine engine);

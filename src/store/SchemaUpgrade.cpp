@@ -38,6 +38,18 @@ void keepItemContent(QSqlDatabase &database, SqlEngine engine)
     }
 }
 
+// Adds the columns version `version` brought to the tables that were there before.
+void addColumnsOf(QSqlDatabase &database, SqlEngine engine, int version)
+{
+    for (const TableDef &table : databaseTables()) {
+        for (const ColumnDef &column : table.columns) {
+            if (table.sinceVersion < version && column.sinceVersion == version)
+                runUnprepared(database, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                            .arg(QLatin1String(table.name), columnDefinition(column, engine)));
+        }
+    }
+}
+
 bool holdsDuplicates(QSqlDatabase &database, const QString &table, const QString &column)
 {
     return runStatement(database, QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 "
@@ -60,9 +72,10 @@ void makeUnique(QSqlDatabase &database, const QString &table, const QString &col
 }
 
 // Version 4 counts document numbers in SNumber and guards numbers, item codes and
-// supplier names with unique indexes.
+// supplier names with unique indexes; attached files keep their names.
 void countNumbers(QSqlDatabase &database, SqlEngine engine)
 {
+    addColumnsOf(database, engine, 4);
     runUnprepared(database, createTableStatement(tableNamed("SNumber"), engine));
     for (const QString &index : createIndexStatements(QStringLiteral("SNumber")))
         runUnprepared(database, index);

@@ -183,8 +183,8 @@ TEST_P(ItemFiles, ReUploadReplacesTheFileAndDownloadWritesItsBytes)
     QDir().mkpath(target);
     EXPECT_EQ(uploadAttachedFile(db.dm, *storage, id, writeFile("plan.pdf", "first")), QString());
     EXPECT_EQ(uploadAttachedFile(db.dm, *storage, id, writeFile("plan.pdf", everyByte(3))), QString());
-    EXPECT_EQ(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), target, false), QString());
-    EXPECT_EQ(bytes(target + QString::number(id) + ".pdf"), everyByte(3));
+    EXPECT_EQ(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), attachedFileName(db.dm, id), target, false), QString());
+    EXPECT_EQ(bytes(target + "plan.pdf"), everyByte(3)); // under the name it was uploaded with
 
     EXPECT_EQ(uploadAttachedFile(db.dm, *storage, id, writeFile("plan.txt", QByteArray(3 * 1024 * 1024, 'x'))),
               QString());
@@ -197,14 +197,17 @@ TEST_P(ItemFiles, ReUploadReplacesTheFileAndDownloadWritesItsBytes)
                   QStringList{QString::number(id) + ".txt"});
     }
 
-    EXPECT_EQ(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), target, false), QString());
-    EXPECT_EQ(bytes(target + db.dm.myRetAF(id)), QByteArray(3 * 1024 * 1024, 'x'));
-    EXPECT_TRUE(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), target, false)
+    EXPECT_EQ(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), attachedFileName(db.dm, id), target, false), QString());
+    EXPECT_EQ(bytes(target + "plan.txt"), QByteArray(3 * 1024 * 1024, 'x'));
+    EXPECT_TRUE(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), attachedFileName(db.dm, id), target, false)
                     .startsWith(QStringLiteral("文件下载 失败！")));
-    EXPECT_TRUE(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), source + "missing/", false)
+    EXPECT_TRUE(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), attachedFileName(db.dm, id), source + "missing/", false)
                     .startsWith(QStringLiteral("文件下载 失败！")));
-    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden),
-              QStringList({QString::number(id) + ".pdf", QString::number(id) + ".txt"}));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList({"plan.pdf", "plan.txt"}));
+
+    // A file uploaded before names were kept comes back under its stored name.
+    db.dm.myESQL("UPDATE UAFiles SET FName = NULL WHERE AID = ?", {id});
+    EXPECT_EQ(attachedFileName(db.dm, id), QString::number(id) + ".txt");
 }
 
 TEST_P(ItemFiles, FileDialogsReportEveryOutcome)
@@ -232,24 +235,27 @@ TEST_P(ItemFiles, FileDialogsReportEveryOutcome)
     click(download, "BitBtn3");
     click(download, "BitBtn1");
     EXPECT_TRUE(db.dialogs.lastText().startsWith(QStringLiteral("文件下载 失败！")));
-    db.dialogs.fileNames << source;
+    const QString folder = source + "download/";
+    QDir().mkpath(folder);
+    db.dialogs.fileNames << folder;
     click(download, "BitBtn3");
     saveScreenshot(download, "frmWJ_Do");
     click(download, "BitBtn1");
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("C-图纸 图纸 文件下载 下载成功！"));
+    EXPECT_EQ(bytes(folder + "plan.pdf"), "plan"); // under the name it was uploaded with
 
     // Onto an existing file: "No" keeps it and claims nothing, "Yes" replaces it.
-    writeFile(QString::number(id) + ".pdf", "mine");
+    writeFile("download/plan.pdf", "mine");
     db.dialogs.clear();
     db.dialogs.answers << false;
     click(download, "BitBtn1");
     ASSERT_EQ(db.dialogs.messages.size(), 1);
     EXPECT_EQ(db.dialogs.messages[0].kind, ScriptedDialogs::Kind::Question);
-    EXPECT_EQ(bytes(source + QString::number(id) + ".pdf"), "mine");
+    EXPECT_EQ(bytes(folder + "plan.pdf"), "mine");
     db.dialogs.answers << true;
     click(download, "BitBtn1");
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("C-图纸 图纸 文件下载 下载成功！"));
-    EXPECT_EQ(bytes(source + QString::number(id) + ".pdf"), "plan");
+    EXPECT_EQ(bytes(folder + "plan.pdf"), "plan");
 }
 
 TEST_P(ItemFiles, PictureListShowsFourFramesARowAndReadsOnlyVisibleThumbnails)
@@ -334,8 +340,8 @@ TEST_F(DatabaseKept, EveryConnectionSeesTheSamePictureAndFile)
     EXPECT_EQ(QImage::fromData(seen.thumbnail(id)).size(), QSize(200, 200));
     const QString target = db.folder.path() + "/other-desk";
     QDir().mkpath(target);
-    EXPECT_EQ(downloadAttachedFile(seen, id, otherDesk.myRetAF(id), target, false), QString());
-    EXPECT_EQ(bytes(target + "/" + QString::number(id) + ".bin"), everyByte(2));
+    EXPECT_EQ(downloadAttachedFile(seen, id, otherDesk.myRetAF(id), attachedFileName(otherDesk, id), target, false), QString());
+    EXPECT_EQ(bytes(target + "/plan.bin"), everyByte(2));
     EXPECT_FALSE(QDir(db.context.ImageDir).exists());
     EXPECT_FALSE(QDir(db.folder.path() + "/Files").exists());
 }
@@ -351,8 +357,8 @@ TEST_F(DatabaseKept, AContentThatCannotBeWrittenKeepsTheFileRowAsItWas)
     EXPECT_EQ(db.dm.myRetAF(id), QString::number(id) + ".pdf");
     const QString target = db.folder.path() + "/download";
     QDir().mkpath(target);
-    EXPECT_EQ(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), target, false), QString());
-    EXPECT_EQ(bytes(target + "/" + QString::number(id) + ".pdf"), "first");
+    EXPECT_EQ(downloadAttachedFile(*storage, id, db.dm.myRetAF(id), attachedFileName(db.dm, id), target, false), QString());
+    EXPECT_EQ(bytes(target + "/plan.pdf"), "first");
 }
 
 TEST_F(DatabaseKept, ADatabaseOfVersion2GetsThePictureTablesWhenUpgraded)

@@ -99,8 +99,14 @@ void TestDatabase::runDdl(const QString &statement)
 void TestDatabase::makeSchemaVersion(int version)
 {
     for (const TableDef &table : databaseTables()) {
-        if (table.sinceVersion > version)
+        if (table.sinceVersion > version) {
             runDdl(QStringLiteral("DROP TABLE ") + QLatin1String(table.name));
+            continue;
+        }
+        for (const ColumnDef &column : table.columns) {
+            if (column.sinceVersion > version)
+                runDdl(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(table.name), QLatin1String(column.name)));
+        }
     }
     dm.myESQL(QStringLiteral("UPDATE SVersion SET theVersion = ?"), {version});
 }

@@ -37,8 +37,8 @@ struct TestDatabase {
     QVariant value(const QString &statement, const QVariantList &values = {});
     // Runs DDL ("drop table UWList") in the test's database, as either engine takes it.
     void runDdl(const QString &statement);
-    // Turns the database back into one of an older schema version: the tables later
-    // versions brought are dropped and SVersion says `version`.
+    // Turns the database back into one of an older schema version: the tables and
+    // columns later versions brought are dropped and SVersion says `version`.
     void makeSchemaVersion(int version);
     // Makes the database refuse `event` ("INSERT", "UPDATE" or "DELETE") on `table` for
     // the rows where `condition` holds (written with NEW. or OLD. as in a trigger), as a
