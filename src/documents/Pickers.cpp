@@ -33,7 +33,8 @@ TfrmFind::TfrmFind(AppServices services, const QString &text, QWidget *parent)
     setObjectName(QStringLiteral("frmFind"));
     QSqlQuery query = services.dm.select(
         QStringLiteral("select ID as FindID,MName as 商家名称,MPhone as 电话号码,MProson as 联系人,"
-                       "MAddress as 地址,Remark as 备注 from UMerchant Where lower(thePY) LIKE lower(?) OR lower(MName) LIKE lower(?)"),
+                       "MAddress as 地址,Remark as 备注 from UMerchant Where lower(thePY) LIKE lower(?) OR lower(MName) LIKE lower(?)")
+            + pinyinOrder({QStringLiteral("MName")}, services.dm.engine()),
         {containing(text), containing(text)});
     load(query, {QStringLiteral("FindID")}, {200, 100, 100, 150, 100});
 }

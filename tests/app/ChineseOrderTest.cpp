@@ -188,6 +188,9 @@ TEST_F(ChineseOrder, EveryListOfNamesShowsThemInPinyinOrder)
              return pickerColumn(TfrmFindArticle7(db.services, search), "物品名称");
          },
          kItemsByCategoryAndName},
+        {"供应商 查找",
+         [](TestDatabase &db) { return pickerColumn(TfrmFind(db.services, ""), "商家名称"); },
+         {"安达办公", "北京纸业", "中华文具"}},
         {"查找 人员",
          [](TestDatabase &db) { return pickerColumn(TfrmFindProson(db.services, ""), "人员姓名"); },
          kPersonsByDepartmentAndName},
