@@ -1,11 +1,12 @@
 # make run   installs what is missing, builds, creates Data/db.edb when absent, starts the program
 # make test  the same set-up, then builds and runs every test
+# make manual  retakes the manual's pictures from the tests' screenshots (tools/manual-pictures.txt)
 BUILD ?= build
 BIN := $(BUILD)/bin
 JOBS ?= $(shell nproc)
 VNC_PORT ?= 5901
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench clean manual
 
 deps:
 	@tools/install-deps.sh
@@ -25,6 +26,8 @@ run: build
 test: build
 	tools/with-test-server.sh sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS)'
 
+manual: build
+	tools/manual-pictures.sh $(BUILD)
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DARTICLE_BENCH=ON -DARTICLE_TESTS=OFF

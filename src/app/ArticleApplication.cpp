@@ -2,6 +2,7 @@
 
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
+#include "ui/ChineseQtTexts.h"
 #include "ui/Dialogs.h"
 
 #include <QDebug>
@@ -10,6 +11,8 @@ ArticleApplication::ArticleApplication(int &argc, char **argv) : QApplication(ar
 {
     setApplicationName(kProgramTitle);
     setApplicationDisplayName(kProgramTitle);
+    if (!useChineseQtTexts(*this))
+        qWarning("Qt's Chinese translations are not installed; Qt's own texts stay in English");
 }
 
 bool ArticleApplication::notify(QObject *receiver, QEvent *event)

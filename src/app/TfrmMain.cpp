@@ -7,6 +7,7 @@
 #include "store/MenuTable.h"
 #include "queries/OverviewLists.h"
 #include "ui/Dialogs.h"
+#include "ui/HelpWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -182,7 +183,7 @@ void TfrmMain::menuItemClick(const QString &objectName)
         return;
     }
     if (objectName == QStringLiteral("H2")) {
-        m_services.dialogs.openUrl(helpUrl(m_services.context.AppDir));
+        showHelp();
         return;
     }
     if (objectName == QStringLiteral("N4")) {
@@ -207,6 +208,24 @@ void TfrmMain::setWindowOpener(const QString &objectName, std::function<void()> 
 QUrl TfrmMain::helpUrl(const QString &appDir)
 {
     return QUrl::fromLocalFile(appDir + QStringLiteral("manual/index.html"));
+}
+
+HelpWindow *TfrmMain::helpWindow() const
+{
+    return m_help;
+}
+
+// The manual in a window of its own beside the child windows, which stay open; a second
+// "帮助" brings the open help window to the front.
+void TfrmMain::showHelp()
+{
+    if (!m_help) {
+        m_help = new HelpWindow(helpUrl(m_services.context.AppDir), m_services.dialogs, this);
+        m_help->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 QUrl TfrmMain::homeUrl()

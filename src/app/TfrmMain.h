@@ -6,9 +6,11 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class BackgroundArea;
+class HelpWindow;
 class QAction;
 class QLabel;
 class QMenu;
@@ -29,6 +31,8 @@ public:
     QMenu *topMenu(int digit) const { return m_topMenus.value(digit); }
     BackgroundArea *backgroundArea() const { return m_area; }
     ChildWindows &childWindows() { return m_children; }
+    // The manual opened by "帮助 &H"; null while it is not open.
+    HelpWindow *helpWindow() const;
 
     // The function that opens the window of a menu item; windows register here.
     void setWindowOpener(const QString &objectName, std::function<void()> open);
@@ -50,7 +54,7 @@ public:
     void menuItemClick(const QString &objectName);
 
     // Where "帮助 &H" and "朔禾网站 &W" lead: the user manual installed in the program's
-    // folder, and the maker's home page.
+    // folder (shown in the help window), and the maker's home page.
     static QUrl helpUrl(const QString &appDir);
     static QUrl homeUrl();
 
@@ -68,10 +72,12 @@ private:
     void placeOnScreen();
     void FormShow();
     void raiseStartupAlerts();
+    void showHelp();
 
     AppServices m_services;
     BackgroundArea *m_area;
     ChildWindows m_children;
+    QPointer<HelpWindow> m_help;
     QHash<QString, QAction *> m_items;
     QHash<int, QMenu *> m_topMenus;
     QHash<QString, std::function<void()>> m_openers;

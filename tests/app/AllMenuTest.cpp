@@ -1,5 +1,6 @@
 // The administrator clicks every item of the main menu and each opens its window.
 #include "MenuWalk.h"
+#include "ui/HelpWindow.h"
 #include "store/AppContext.h"
 
 #include <QAbstractSpinBox>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTest>
 
 namespace {
@@ -83,18 +85,21 @@ TEST(AllMenuItems, EscKeepsAChildWindowAndItsOwnQuitLeavesNoFrame)
     }
 }
 
-TEST(AllMenuItems, HelpOpensTheManualInstalledBesideTheProgram)
+// "帮助 &H" shows the manual installed beside the program in the help window, without a
+// browser; "朔禾网站 &W" hands the home page to the desktop.
+TEST(AllMenuItems, HelpShowsTheInstalledManualAndTheWebsiteItemOpensTheHomePage)
 {
     TestDatabase db;
     db.context.AppDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     TfrmMain window(db.services);
     window.menuItem(QStringLiteral("H2"))->trigger();
-    window.menuItem(QStringLiteral("N4"))->trigger();
-    ASSERT_EQ(db.dialogs.openedUrls.size(), 2);
-    const QUrl manual = db.dialogs.openedUrls[0];
-    EXPECT_TRUE(manual.isLocalFile());
+    ASSERT_NE(window.helpWindow(), nullptr);
+    const QUrl manual = window.helpWindow()->page()->source();
+    EXPECT_EQ(manual, TfrmMain::helpUrl(db.context.AppDir));
     EXPECT_TRUE(QFileInfo::exists(manual.toLocalFile())) << manual.toString().toStdString();
-    EXPECT_EQ(db.dialogs.openedUrls[1], QUrl(kMakerHomePage));
+    EXPECT_TRUE(db.dialogs.openedUrls.isEmpty());
+    window.menuItem(QStringLiteral("N4"))->trigger();
+    EXPECT_EQ(db.dialogs.openedUrls, QList<QUrl>{QUrl(kMakerHomePage)});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main window: menu rights, tool bar, child windows, first showing, closing.
 #include "app/BackgroundArea.h"
+#include "ui/HelpWindow.h"
 #include "app/LoginService.h"
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
@@ -113,7 +114,9 @@ TEST(MainMenu, ToolBarHasTwelveButtonsThatActOnlyForVisibleItems)
     EXPECT_EQ(opened, 1);
 
     tools->actions().at(10)->trigger(); // "帮助" works without rights
-    EXPECT_EQ(db.dialogs.openedUrls, QList<QUrl>{TfrmMain::helpUrl(db.context.AppDir)});
+    ASSERT_NE(window.helpWindow(), nullptr);
+    EXPECT_TRUE(window.helpWindow()->isVisible());
+    EXPECT_TRUE(db.dialogs.openedUrls.isEmpty());
 }
 
 // A child window that records the order in which child windows close.

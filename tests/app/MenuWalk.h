@@ -18,8 +18,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-// Items that open no window: "退出 &X" ends the program, "帮助 &H" and "朔禾网站 &W" hand
-// an address to the desktop.
+// Items that open no child window or dialog: "退出 &X" ends the program, "帮助 &H" shows
+// the manual in a window of its own (HelpWindowTest), "朔禾网站 &W" hands an address to
+// the desktop.
 inline const QStringList kItemsWithoutWindow = {"N8", "H2", "N4"};
 
 struct OpenedWindow {

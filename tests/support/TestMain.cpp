@@ -1,7 +1,9 @@
 // Runs every GoogleTest case inside one QApplication, offscreen unless told otherwise,
-// with a home folder of its own so that nothing a test writes lands in the real one.
+// with a home folder of its own so that nothing a test writes lands in the real one, and
+// with Qt's own texts in Chinese as in the program.
 // Screenshots and sample printouts go to ARTICLE_SCREENSHOT_DIR (build/screenshots).
 #include "support/TestDatabase.h"
+#include "ui/ChineseQtTexts.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@ int main(int argc, char **argv)
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
     QApplication app(argc, argv);
+    useChineseQtTexts(app);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new TestServerEnvironment);
     return RUN_ALL_TESTS();
