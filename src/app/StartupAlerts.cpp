@@ -1,6 +1,7 @@
 #include "app/StartupAlerts.h"
 
 #include "queries/OverviewLists.h"
+#include "stock/StockQuery.h"
 #include "store/AppContext.h"
 #include "store/TfrmDM.h"
 
@@ -16,7 +17,7 @@ BoundStatement stockWarningRows(const AppContext &context, const QString &state)
 {
     ListConditions conditions;
     conditions.add(storageCondition(QStringLiteral("SName"), context.UserStorages, StorageRule::WhenListed));
-    conditions.add(SqlCondition{stockWarningCondition(state)});
+    conditions.add(SqlCondition{StockQuery::stateCondition(state)});
     ListStatement stock;
     stock.from = QStringLiteral(" from (UWare INNER JOIN SStorage ON UWare.SID = SStorage.ID) "
                                 "INNER JOIN UArticle ON UWare.AID = UArticle.ID");
@@ -25,13 +26,6 @@ BoundStatement stockWarningRows(const AppContext &context, const QString &state)
 }
 
 } // namespace
-
-QString stockWarningCondition(const QString &state)
-{
-    const QString limit = state == kBelowMinimumState ? QStringLiteral("WCount < YJMin")
-                                                      : QStringLiteral("WCount > YJMax");
-    return QStringLiteral("(%1) AND (theYJ = '是')").arg(limit);
-}
 
 StartupAlerts decideStartupAlerts(TfrmDM &dm, const AppContext &context)
 {
@@ -42,8 +36,8 @@ StartupAlerts decideStartupAlerts(TfrmDM &dm, const AppContext &context)
             anyRow(dm, loans.anyRowStatement(overdueLoanConditions(context.UserStorages, dm.engine())));
     }
     if (context.WarnBelowMin)
-        alerts.belowMinimum = anyRow(dm, stockWarningRows(context, kBelowMinimumState));
+        alerts.belowMinimum = anyRow(dm, stockWarningRows(context, StockQuery::kBelowMinimumState));
     if (context.WarnAboveMax)
-        alerts.aboveMaximum = anyRow(dm, stockWarningRows(context, kAboveMaximumState));
+        alerts.aboveMaximum = anyRow(dm, stockWarningRows(context, StockQuery::kAboveMaximumState));
     return alerts;
 }

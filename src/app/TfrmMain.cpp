@@ -2,6 +2,7 @@
 
 #include "app/BackgroundArea.h"
 #include "app/ChildMnemonics.h"
+#include "stock/StockQuery.h"
 #include "store/AppContext.h"
 #include "store/DefaultSettings.h"
 #include "store/MenuTable.h"
@@ -285,8 +286,8 @@ void TfrmMain::raiseStartupAlerts()
         QString state;
     } windows[] = {
         {alerts.overdueLoans, m_loanListOpener, ChildKind::LoanOverview, kOverdueState},
-        {alerts.belowMinimum, m_stockListOpener, ChildKind::BelowMinimumStockList, kBelowMinimumState},
-        {alerts.aboveMaximum, m_stockListOpener, ChildKind::AboveMaximumStockList, kAboveMaximumState},
+        {alerts.belowMinimum, m_stockListOpener, ChildKind::BelowMinimumStockList, StockQuery::kBelowMinimumState},
+        {alerts.aboveMaximum, m_stockListOpener, ChildKind::AboveMaximumStockList, StockQuery::kAboveMaximumState},
     };
     for (const auto &window : windows) {
         if (!window.fires || !window.open)

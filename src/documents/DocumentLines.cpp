@@ -44,6 +44,21 @@ std::optional<CheckFailure> checkPrices(const LineGridModel &lines, const QList<
     return std::nullopt;
 }
 
+std::optional<CheckFailure> checkFieldsAndLines(const QList<RequiredField> &fields, const LineGridModel &lines,
+                                                const QString &noLinesMessage)
+{
+    for (const RequiredField &field : fields) {
+        if (field.value.isEmpty())
+            return CheckFailure{field.message, field.focus};
+    }
+    const QList<int> filled = itemLines(lines);
+    if (filled.isEmpty())
+        return CheckFailure{noLinesMessage, kGrid};
+    if (std::optional<CheckFailure> failure = checkQuantities(lines, filled))
+        return failure;
+    return checkPrices(lines, filled);
+}
+
 double cellNumber(const LineGridModel &lines, int line, int column)
 {
     return roundMoney(parseNumber(lines.cell(line, column)).value_or(0));

@@ -35,6 +35,20 @@ std::optional<CheckFailure> checkQuantities(const LineGridModel &lines, const QL
 // Every line's price must be empty or a number: " 单价不是有效的数字！".
 std::optional<CheckFailure> checkPrices(const LineGridModel &lines, const QList<int> &itemLines);
 
+// A header field that must not be empty: what it holds, the message when it is empty
+// and the objectName of the field to focus.
+struct RequiredField {
+    QString value;
+    QString message;
+    QString focus;
+};
+
+// The check sequence of the documents whose lines only take quantities and prices
+// (request, surplus): the required fields in order, at least one line
+// (`noLinesMessage`), the quantities, then the prices.
+std::optional<CheckFailure> checkFieldsAndLines(const QList<RequiredField> &fields, const LineGridModel &lines,
+                                                const QString &noLinesMessage);
+
 // The number in a cell, rounded to four decimals as stored; empty text gives 0.
 double cellNumber(const LineGridModel &lines, int line, int column);
 

@@ -12,18 +12,11 @@ using namespace DocumentLines;
 std::optional<CheckFailure> check(const Header &header, const LineGridModel &lines)
 {
     const QString applicantBox = QStringLiteral("Edit2");
-    if (header.applicant.isEmpty())
-        return CheckFailure{QStringLiteral("申请人 不能为空！请选择 申请人！"), applicantBox};
-    if (header.department.isEmpty())
-        return CheckFailure{QStringLiteral("请按回车选择 申请人！"), applicantBox};
-    if (header.handler.isEmpty())
-        return CheckFailure{QStringLiteral("经办人 不能为空！请选择 经办人！"), QStringLiteral("Edit3")};
-    const QList<int> filled = itemLines(lines);
-    if (filled.isEmpty())
-        return CheckFailure{QStringLiteral("申请物品明细 不能为空！"), kGrid};
-    if (std::optional<CheckFailure> failure = checkQuantities(lines, filled))
-        return failure;
-    return checkPrices(lines, filled);
+    return checkFieldsAndLines(
+        {{header.applicant, QStringLiteral("申请人 不能为空！请选择 申请人！"), applicantBox},
+         {header.department, QStringLiteral("请按回车选择 申请人！"), applicantBox},
+         {header.handler, QStringLiteral("经办人 不能为空！请选择 经办人！"), QStringLiteral("Edit3")}},
+        lines, QStringLiteral("申请物品明细 不能为空！"));
 }
 
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)

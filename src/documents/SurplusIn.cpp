@@ -13,18 +13,11 @@ using namespace DocumentLines;
 
 std::optional<CheckFailure> check(const Header &header, const LineGridModel &lines)
 {
-    if (header.storageId.isEmpty())
-        return CheckFailure{QStringLiteral("入库仓库 不能为空！请选择 入库仓库！"), QStringLiteral("DBLookupComboBox1")};
-    if (header.approver.isEmpty())
-        return CheckFailure{QStringLiteral("审批人 不能为空！请选择 审批人！"), QStringLiteral("Edit2")};
-    if (header.handler.isEmpty())
-        return CheckFailure{QStringLiteral("经办人 不能为空！请选择 经办人！"), QStringLiteral("Edit3")};
-    const QList<int> filled = itemLines(lines);
-    if (filled.isEmpty())
-        return CheckFailure{QStringLiteral("报溢明细 不能为空！"), kGrid};
-    if (std::optional<CheckFailure> failure = checkQuantities(lines, filled))
-        return failure;
-    return checkPrices(lines, filled);
+    return checkFieldsAndLines(
+        {{header.storageId, QStringLiteral("入库仓库 不能为空！请选择 入库仓库！"), QStringLiteral("DBLookupComboBox1")},
+         {header.approver, QStringLiteral("审批人 不能为空！请选择 审批人！"), QStringLiteral("Edit2")},
+         {header.handler, QStringLiteral("经办人 不能为空！请选择 经办人！"), QStringLiteral("Edit3")}},
+        lines, QStringLiteral("报溢明细 不能为空！"));
 }
 
 QString save(AppServices &services, const Header &header, const LineGridModel &lines)

@@ -66,11 +66,20 @@ FilteredListConfig config()
                    {QStringLiteral("零库存"), QStringLiteral("(WCount = 0)")},
                    {QStringLiteral("负库存"), QStringLiteral("(WCount < 0)")},
                    {QStringLiteral("全部"), QString()},
-                   {QStringLiteral("低于最低库存"), QStringLiteral("(WCount < YJMin) AND (theYJ = '是')")},
-                   {QStringLiteral("高于最高库存"), QStringLiteral("(WCount > YJMax) AND (theYJ = '是')")}},
+                   {kBelowMinimumState, QStringLiteral("(WCount < YJMin) AND (theYJ = '是')")},
+                   {kAboveMaximumState, QStringLiteral("(WCount > YJMax) AND (theYJ = '是')")}},
         .recordLabel = QStringLiteral("记录数："),
         .exportWindow = QStringLiteral("TfrmWare_Q"),
     };
+}
+
+QString stateCondition(const QString &caption)
+{
+    for (const ListState &state : config().states) {
+        if (state.caption == caption)
+            return state.condition;
+    }
+    return {};
 }
 
 namespace {

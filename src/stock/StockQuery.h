@@ -9,6 +9,14 @@ namespace StockQuery {
 
 FilteredListConfig config();
 
+// The state buttons the stock alerts open the list on.
+inline const QString kBelowMinimumState = QStringLiteral("低于最低库存");
+inline const QString kAboveMaximumState = QStringLiteral("高于最高库存");
+
+// The condition of the state button `caption` (empty for "全部" and unknown captions):
+// what the list shows on it, and what the start-up alerts ask.
+QString stateCondition(const QString &caption);
+
 // "select UWare.AID" over the balance rows of a search: the items they hold.
 BoundStatement itemsStatement(const ListConditions &conditions);
 // "select UWare.ID" over the balance rows of a search.

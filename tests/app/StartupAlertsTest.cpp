@@ -4,6 +4,7 @@
 #include "app/TfrmMain.h"
 #include "app/WindowOpeners.h"
 #include "queries/TfrmYLB.h"
+#include "stock/StockQuery.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -131,7 +132,7 @@ TEST_F(StartupAlertsTest, FirstShowingOpensEachListThatAlertsBesideTheOthers)
         return list;
     });
     window.show();
-    EXPECT_EQ(stockStates, QStringList({kBelowMinimumState, kAboveMaximumState}));
+    EXPECT_EQ(stockStates, QStringList({StockQuery::kBelowMinimumState, StockQuery::kAboveMaximumState}));
     auto *loans = window.findChild<OverviewList *>("frmYLB_JC");
     ASSERT_TRUE(loans);
     EXPECT_EQ(loans->config().states.at(loans->chosenState()).caption, kOverdueState);

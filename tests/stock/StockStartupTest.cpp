@@ -30,15 +30,6 @@ struct StockStartup : ::testing::Test, BalanceFixture {
     }
 };
 
-TEST_F(StockStartup, TheWarningsAskWithTheConditionsOfTheListsTheyOpen)
-{
-    for (const ListState &state : StockQuery::config().states) {
-        if (state.caption == kBelowMinimumState || state.caption == kAboveMaximumState) {
-            EXPECT_EQ(stockWarningCondition(state.caption), state.condition) << state.caption.toStdString();
-        }
-    }
-}
-
 TEST_F(StockStartup, BothWarningsOpenAStockListEachOnItsButton)
 {
     db.dm.myESQL("update SMRX set YJMin=1, YJMax=1 where ID=1");
