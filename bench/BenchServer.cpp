@@ -1,5 +1,6 @@
 #include "BenchServer.h"
 
+#include "store/NewDatabase.h"
 #include "store/SqlStatement.h"
 
 #include <QCoreApplication>
@@ -51,4 +52,15 @@ ServerDatabase::~ServerDatabase()
 DatabaseLocation ServerDatabase::location() const
 {
     return DatabaseLocation::fromSetting(benchServerAdmin() + QStringLiteral(" dbname=") + name);
+}
+
+BenchDatabase::BenchDatabase(Engine engine)
+{
+    context.LoginDate = QStringLiteral("2026-03-15");
+    context.CurUserName = QStringLiteral("系统管理员");
+    location = DatabaseLocation::sqliteFile(folder.filePath(QStringLiteral("db.edb")));
+    if (engine == Engine::Server)
+        location = server.emplace().location();
+    createDatabase(location);
+    dm.open(location);
 }

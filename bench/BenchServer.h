@@ -1,8 +1,15 @@
 #pragma once
 
+#include "SilentDialogs.h"
+#include "store/AppContext.h"
 #include "store/DatabaseLocation.h"
+#include "store/TfrmDM.h"
+#include "ui/AppServices.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTemporaryDir>
+#include <optional>
 
 // The server of the benchmarks: ARTICLE_BENCH_DATABASE names its administrator
 // connection (libpq text); empty when the benchmarks run on files only.
@@ -18,4 +25,23 @@ struct ServerDatabase {
     ServerDatabase &operator=(const ServerDatabase &) = delete;
 
     DatabaseLocation location() const;
+};
+
+enum class Engine { File, Server };
+
+// A new database made as article-newdb makes it — a file, or a database on the
+// benchmarks' server — opened by a data module logged in on 2026-03-15 as the
+// administrator, with silent dialogs.
+struct BenchDatabase {
+    int argc = 0;
+    QCoreApplication app{argc, nullptr};
+    QTemporaryDir folder;
+    std::optional<ServerDatabase> server; // dropped after dm (below) has closed its connection
+    AppContext context;
+    TfrmDM dm{context};
+    SilentDialogs dialogs;
+    AppServices services{context, dm, dialogs};
+    DatabaseLocation location;
+
+    explicit BenchDatabase(Engine engine);
 };

@@ -5,20 +5,14 @@
 // time is the wall clock from the start of the first client to the end of the last;
 // "saves/s" is what all clients saved together in it, "failures" what they could not.
 #include "BenchServer.h"
-#include "SilentDialogs.h"
 #include "SoakData.h"
-#include "store/AppContext.h"
-#include "store/NewDatabase.h"
-#include "store/TfrmDM.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -26,29 +20,12 @@ namespace {
 constexpr int kSavesPerClient = 100;
 constexpr double kPlentyOfStock = 1000000;
 
-enum class Engine { File, Server };
-
 // A new database with the soak master data and plenty of stock.
-struct ClientsSetup {
-    int argc = 0;
-    QCoreApplication app{argc, nullptr};
-    QTemporaryDir folder;
-    std::optional<ServerDatabase> server; // dropped after dm (below) has closed its connection
-    AppContext context;
-    TfrmDM dm{context};
-    SilentDialogs dialogs;
-    AppServices services{context, dm, dialogs};
-    DatabaseLocation location;
-
-    explicit ClientsSetup(Engine engine)
+struct ClientsSetup : BenchDatabase {
+    explicit ClientsSetup(Engine engine) : BenchDatabase(engine)
     {
         context.LoginDate = kSoakLoginDate;
         context.CurUserName = kSoakUser;
-        location = DatabaseLocation::sqliteFile(folder.filePath(QStringLiteral("db.edb")));
-        if (engine == Engine::Server)
-            location = server.emplace().location();
-        createDatabase(location);
-        dm.open(location);
         prepareSoakData(services, kPlentyOfStock);
     }
 };

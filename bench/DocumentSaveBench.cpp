@@ -4,26 +4,19 @@
 // ARTICLE_BENCH_DATABASE names a server's administrator connection (libpq text), on a
 // new database made there for each benchmark and dropped after it ("/Server").
 #include "BenchServer.h"
-#include "SilentDialogs.h"
 #include "documents/IssueDocument.h"
 #include "documents/PurchaseIn.h"
 #include "documents/Transfer.h"
-#include "store/AppContext.h"
-#include "store/DatabaseLocation.h"
-#include "store/NewDatabase.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 #include "ui/Dialogs.h"
 #include "ui/LineGridModel.h"
 
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,29 +25,10 @@ namespace {
 
 constexpr int kLines = 99;
 
-enum class Engine { File, Server };
-
-// The save shows nothing; it only needs the seam to exist.
 // A new database with 99 items, each with plenty in storage 1.
-struct SaveSetup {
-    int argc = 0;
-    QCoreApplication app{argc, nullptr};
-    QTemporaryDir folder;
-    std::optional<ServerDatabase> server; // dropped after dm (below) has closed its connection
-    AppContext context;
-    TfrmDM dm{context};
-    SilentDialogs dialogs;
-    AppServices services{context, dm, dialogs};
-
-    explicit SaveSetup(Engine engine)
+struct SaveSetup : BenchDatabase {
+    explicit SaveSetup(Engine engine) : BenchDatabase(engine)
     {
-        context.LoginDate = QStringLiteral("2026-03-15");
-        context.CurUserName = QStringLiteral("系统管理员");
-        DatabaseLocation location = DatabaseLocation::sqliteFile(folder.filePath(QStringLiteral("db.edb")));
-        if (engine == Engine::Server)
-            location = server.emplace().location();
-        createDatabase(location);
-        dm.open(location);
         Transaction transaction(dm.database());
         for (int item = 1; item <= kLines; ++item) {
             dm.myESQL(QStringLiteral("insert into UArticle (theNum, AName, APrice) values (?, ?, 2.5)"),

@@ -6,7 +6,7 @@
 //   soak_client --database TEXT [--seed N] [--operations N] [--seconds S] [--saves-only]
 //
 // TEXT is an SQLite file path or a libpq connection text.
-#include "QuietDialogs.h"
+#include "SilentDialogs.h"
 #include "SoakRunner.h"
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
     context.CurUserID = QStringLiteral("1");
     context.AllowNegativeStock = false;
     TfrmDM dm(context);
-    QuietDialogs dialogs;
+    SilentDialogs dialogs;
     AppServices services{context, dm, dialogs};
     try {
         dm.open(DatabaseLocation::fromSetting(options.database));
