@@ -1,12 +1,13 @@
 // The main window: menu rights, tool bar, child windows, first showing, closing.
+#include "MenuWalk.h"
 #include "app/BackgroundArea.h"
-#include "ui/HelpWindow.h"
 #include "app/LoginService.h"
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
 #include "app/WindowOpeners.h"
 #include "store/MenuTable.h"
 #include "support/TestDatabase.h"
+#include "ui/HelpWindow.h"
 #include "ui/LookupComboBox.h"
 #include "ui/MaintenanceWindow.h"
 
@@ -226,10 +227,7 @@ TEST(MainWindow, TheActiveChildWindowsOwnMnemonicWinsOverTheMenu)
 {
     TestDatabase db;
     TfrmMain window(db.services);
-    installWindowOpeners(window, db.services);
-    const LoginResult login = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
-    window.applyMenuRights(login.grantedCodes);
-    window.show();
+    showAsAdministrator(window, db);
     QApplication::setActiveWindow(&window);
     window.menuItemClick(QStringLiteral("N13"));
     auto *departments = window.findChild<MaintenanceWindow *>();
@@ -250,10 +248,7 @@ TEST(MainWindow, AChildClosedByItsOwnQuitTakesItsFrameAndCaptionWithIt)
 {
     TestDatabase db;
     TfrmMain window(db.services);
-    installWindowOpeners(window, db.services);
-    const LoginResult login = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
-    window.applyMenuRights(login.grantedCodes);
-    window.show();
+    showAsAdministrator(window, db);
     for (const char *item : {"N13", "N15", "N13"}) {
         SCOPED_TRACE(item);
         window.menuItemClick(QString::fromLatin1(item));
