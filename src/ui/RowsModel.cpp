@@ -6,23 +6,25 @@
 #include <QCollator>
 #include <QFont>
 #include <QSqlRecord>
-#include <algorithm>
 
 void RowsModel::load(QSqlQuery &query)
 {
-    beginResetModel();
-    m_titles.clear();
-    m_rows.clear();
-    m_markedColumn = -1;
+    QStringList titles;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
-        m_titles << record.fieldName(i);
-    while (query.next()) {
-        QVector<QVariant> row(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row[i] = query.value(i);
-        m_rows.append(row);
-    }
+        titles << record.fieldName(i);
+    CompactRows rows(int(titles.size()));
+    while (query.next())
+        rows.appendRecord(query);
+    setRows(titles, std::move(rows));
+}
+
+void RowsModel::setRows(const QStringList &titles, CompactRows rows)
+{
+    beginResetModel();
+    m_titles = titles;
+    m_rows = std::move(rows);
+    m_markedColumn = -1;
     endResetModel();
 }
 
@@ -42,7 +44,7 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
         return {};
     // An empty (NULL) value shows empty on both engines: a server's NULL number would
     // show as 0.
-    const QVariant &value = m_rows.at(index.row()).at(index.column());
+    const QVariant value = m_rows.value(index.row(), index.column());
     if (value.isNull())
         return {};
     // A figure shows as it is stored, not in the view's six digits ("1.646e+06").
@@ -74,8 +76,8 @@ void RowsModel::sort(int column, Qt::SortOrder order)
     QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
     collator.setNumericMode(true);
     Q_EMIT layoutAboutToBeChanged();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const auto &a, const auto &b) {
-        const int compared = collator.compare(a.at(column).toString(), b.at(column).toString());
+    m_rows.sort([&](qsizetype a, qsizetype b) {
+        const int compared = collator.compare(m_rows.value(a, column).toString(), m_rows.value(b, column).toString());
         return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
     });
     Q_EMIT layoutChanged();
@@ -86,7 +88,7 @@ QVariant RowsModel::value(int row, const QString &title) const
     const int col = column(title);
     if (row < 0 || row >= m_rows.size() || col < 0)
         return {};
-    return m_rows.at(row).at(col);
+    return m_rows.value(row, col);
 }
 
 void RowsModel::setValue(int row, const QString &title, const QVariant &value)
@@ -94,7 +96,7 @@ void RowsModel::setValue(int row, const QString &title, const QVariant &value)
     const int col = column(title);
     if (row < 0 || row >= m_rows.size() || col < 0)
         return;
-    m_rows[row][col] = value;
+    m_rows.setValue(row, col, value);
     Q_EMIT dataChanged(index(row, col), index(row, col));
 }
 

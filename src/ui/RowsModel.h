@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CompactRows.h"
 #include "store/FieldNames.h"
 
 #include <QAbstractTableModel>
@@ -18,6 +19,8 @@ public:
 
     // Replaces everything with the query's columns and rows.
     void load(QSqlQuery &query);
+    // Replaces everything with these columns and rows.
+    void setRows(const QStringList &titles, CompactRows rows);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -36,7 +39,7 @@ public:
 
 private:
     QStringList m_titles;
-    QVector<QVector<QVariant>> m_rows;
+    CompactRows m_rows;
     int m_markedColumn = -1;
     QColor m_markColour;
 };
