@@ -7,7 +7,7 @@
 #include "queries/OverviewLists.h"
 #include "store/AppContext.h"
 #include "store/TfrmDM.h"
-#include "ui/QueryRowsModel.h"
+#include "ui/RowsModel.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ void setLabel(benchmark::State &state, const FilteredListConfig &config)
 // The list statement opened into the grid's model: what shows the first screen.
 void showRows(LargeLists &lists, const BoundStatement &statement)
 {
-    QueryRowsModel rows;
+    RowsModel rows;
     rows.setStatement(lists.dm.database(), statement.text, statement.values);
     benchmark::DoNotOptimize(rows.rowCount());
 }

@@ -6,7 +6,7 @@
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "ui/LookupComboBox.h"
-#include "ui/QueryRowsModel.h"
+#include "ui/RowsModel.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -80,7 +80,7 @@ struct FilteredList::FilterControls {
 
 FilteredList::FilteredList(AppServices services, FilteredListConfig config, QWidget *parent)
     : QWidget(parent), m_services(services), m_config(std::move(config)), m_grid(new QTableView),
-      m_rows(new QueryRowsModel(this)), m_totals(new QueryRowsModel(this))
+      m_rows(new RowsModel(this)), m_totals(new RowsModel(this))
 {
     setObjectName(m_config.objectName);
     setWindowTitle(m_config.caption);
@@ -328,8 +328,7 @@ void FilteredList::reload()
 
 void FilteredList::runListStatement()
 {
-    const BoundStatement list = m_config.statement.listStatement(m_searched, m_sort);
-    m_rows->setStatement(m_services.dm.database(), list.text, list.values);
+    m_rows->setStatement(m_services.dm.database(), m_config.statement.listStatement(m_searched, m_sort));
     if (m_rows->rowCount() > 0)
         m_grid->setCurrentIndex(m_rows->index(0, 0));
     if (m_sort) {
@@ -342,7 +341,8 @@ void FilteredList::runListStatement()
 void FilteredList::showTotals()
 {
     const BoundStatement totals = m_config.statement.totalsStatement(m_searched);
-    m_totals->setStatement(m_services.dm.database(), totals.text, totals.values);
+    QSqlQuery totalsRow = runStatement(m_services.dm.database(), totals.text, totals.values, ResultRows::ForwardOnly);
+    m_totals->load(totalsRow);
     m_recordCount = m_totals->value(0, kRecordCountTitle).toLongLong();
     m_status[0]->setText(m_config.recordLabel + QString::number(m_recordCount));
     for (int index = 0; index < m_config.statement.sums.size(); ++index) {
@@ -367,7 +367,7 @@ void FilteredList::exportList()
 {
     if (!rightAllows(m_services.context.RightExport))
         return;
-    const BoundStatement list = m_config.statement.listStatement(m_searched, m_sort);
+    const BoundStatement list = m_config.statement.listStatement(m_searched, m_sort).whole();
     StatementRows rows(runStatement(m_services.dm.database(), list.text, list.values,
                                     ResultRows::ForwardOnly),
                        m_recordCount);

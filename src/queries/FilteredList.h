@@ -15,7 +15,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTableView;
-class QueryRowsModel;
+class RowsModel;
 
 // The filtered list: the shape of the overview lists and of the stock list.
 //
@@ -106,9 +106,9 @@ public:
 
     const FilteredListConfig &config() const { return m_config; }
     QTableView *grid() const { return m_grid; }
-    QueryRowsModel *rows() const { return m_rows; }
+    RowsModel *rows() const { return m_rows; }
     // The one row of the totals statement of the last search.
-    QueryRowsModel *totals() const { return m_totals; }
+    RowsModel *totals() const { return m_totals; }
     // The row count of the last search, from the totals statement.
     qint64 recordCount() const { return m_recordCount; }
     // The conditions of the last search, for commands that work on the rows listed.
@@ -157,8 +157,8 @@ private:
     std::vector<std::unique_ptr<FilterControls>> m_filters;
     QList<QAbstractButton *> m_states;
     QTableView *m_grid;
-    QueryRowsModel *m_rows;
-    QueryRowsModel *m_totals;
+    RowsModel *m_rows;
+    RowsModel *m_totals;
     QList<QLabel *> m_status;
     QPushButton *m_export = nullptr;
     QMenu *m_contextMenu = nullptr;

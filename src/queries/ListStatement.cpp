@@ -1,7 +1,6 @@
 #include "queries/ListStatement.h"
 
 #include "store/Numbers.h"
-#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 
@@ -32,32 +31,36 @@ QString quotedAlias(const QString &title)
 
 } // namespace
 
-BoundStatement ListStatement::listStatement(const ListConditions &conditions,
+OrderKey pinyinKey(const QString &expression)
+{
+    return {expression, false, true};
+}
+
+OrderKey rowKey(const QString &expression, SortDirection direction)
+{
+    return {expression, direction == SortDirection::Descending, false, false};
+}
+
+PagedStatement ListStatement::listStatement(const ListConditions &conditions,
                                             const std::optional<ListSort> &sort) const
 {
     QStringList selected;
     for (const ListColumn &column : columns)
         selected << column.expression + QStringLiteral(" as ") + quotedAlias(column.title);
-    QString text = QStringLiteral("select ") + selected.join(QLatin1Char(',')) + from + where
-                   + conditions.text();
-    QString ordered;
+    PagedStatement statement{QStringLiteral("select ") + selected.join(QLatin1Char(',')),
+                             from + where + conditions.text(), conditions.values(), order, engine};
     if (sort) {
         // By the column's expression: a server takes no collation on an alias, and
         // none on a number; text sorts by pinyin.
-        QString expression = quotedAlias(sort->title);
+        OrderKey sorted{quotedAlias(sort->title), sort->direction == SortDirection::Descending, !sort->number};
         for (const ListColumn &column : columns) {
             if (column.title == sort->title)
-                expression = column.expression;
+                sorted.expression = column.expression;
         }
-        ordered = QStringLiteral(" order by ") + expression + (sort->number ? QString() : pinyinCollation(engine))
-                  + (sort->direction == SortDirection::Ascending ? QStringLiteral(" ASC")
-                                                                 : QStringLiteral(" DESC"));
-    } else {
-        ordered = order.trimmed().isEmpty() ? QString() : order.trimmed().prepend(QLatin1Char(' '));
+        statement.order = {sorted};
     }
-    if (!key.isEmpty())
-        ordered += (ordered.isEmpty() ? QStringLiteral(" order by ") : QStringLiteral(",")) + key;
-    return {text + ordered, conditions.values()};
+    statement.order << key;
+    return statement;
 }
 
 BoundStatement ListStatement::totalsStatement(const ListConditions &conditions) const

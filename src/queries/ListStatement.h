@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/PagedStatement.h"
 #include "store/Schema.h"
 #include "store/SqlStatement.h"
 
@@ -76,16 +77,16 @@ struct ListStatement {
     QList<ListColumn> columns;
     QString from;      // " from ... INNER JOIN ..."
     QString where;     // the base condition, " Where (...)"
-    QString order;     // the default row order, " order by ..."; may be empty
-    // A unique column (the line's ID), the last key of every order, so that the order is
-    // complete and the grid's first page agrees with the rows fetched after it.
-    QString key;
+    QList<OrderKey> order; // the default row order before the key; may be empty
+    // The row's unique ID, the last key of every order, so that the order is complete
+    // and each page of the grid starts where the one before ended.
+    OrderKey key;
     QList<ListSum> sums;
-    SqlEngine engine = SqlEngine::SQLite; // for the pinyin order of a title-click sort
+    SqlEngine engine = SqlEngine::SQLite; // for the pinyin order
 
-    // "select columns" + from + where + conditions + the order: the title-click sort when
+    // "select columns" + from + where + conditions, in order: the title-click sort when
     // given (by the database, text in pinyin order), else the default order; the key last.
-    BoundStatement listStatement(const ListConditions &conditions,
+    PagedStatement listStatement(const ListConditions &conditions,
                                  const std::optional<ListSort> &sort = std::nullopt) const;
     // "select count(*) as RecordCount, sum(...) as ..." over the same from, where and
     // conditions, without an order: one row.
@@ -93,6 +94,11 @@ struct ListStatement {
     // "select 1" over the same rows, stopping at the first: does the list have rows?
     BoundStatement anyRowStatement(const ListConditions &conditions) const;
 };
+
+// A key of a list's order: text by pinyin.
+OrderKey pinyinKey(const QString &expression);
+// The row key: an ID, never NULL.
+OrderKey rowKey(const QString &expression, SortDirection direction = SortDirection::Ascending);
 
 // The storage restriction on `column` for the user's storages. Overview lists apply it
 // always, so a user without storages sees no rows; the stock list only when the user

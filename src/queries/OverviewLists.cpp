@@ -142,8 +142,9 @@ FilteredListConfig issueList(bool loan, SqlEngine engine)
                                     "ON %1.theNum=%2.theNum")
                          .arg(lines, header);
     statement.where = baseCondition(header, lines);
-    statement.key = lines + QStringLiteral(".ID");
-    statement.order = pinyinOrder({QStringLiteral("theLYPro"), QStringLiteral("AType"), QStringLiteral("AName")}, engine);
+    statement.key = rowKey(lines + QStringLiteral(".ID"));
+    statement.order = {pinyinKey(QStringLiteral("theLYPro")), pinyinKey(QStringLiteral("AType")),
+                       pinyinKey(QStringLiteral("AName"))};
     statement.sums = {sum(QStringLiteral("theCount"), verb + QStringLiteral("数量"), verb + QStringLiteral("数量：")),
                       sum(QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), QStringLiteral("金额：")),
                       sum(QStringLiteral("GHCount"), QStringLiteral("归还数量"), QStringLiteral("归还数量：")),
@@ -193,8 +194,7 @@ FilteredListConfig supplierList(bool purchase)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = supplierJoin(header, lines);
     statement.where = baseCondition(header, lines);
-    statement.key = lines + QStringLiteral(".ID");
-    statement.order = QStringLiteral(" order by %1.ID Desc").arg(lines);
+    statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("数量"), verb + QStringLiteral("数量：")),
                       sum(lines + QStringLiteral(".APrice*theCount"), QStringLiteral("金额"), verb + QStringLiteral("金额："))};
     config.filters = {numberFilter(lines), datesFilter(verb + QStringLiteral("日期")),
@@ -230,8 +230,7 @@ FilteredListConfig returnOfLoanList()
                                     "INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID) "
                                     "INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID");
     statement.where = baseCondition(QStringLiteral("UIn_GH"), lines);
-    statement.key = lines + QStringLiteral(".ID");
-    statement.order = QStringLiteral(" order by UIn_GH_Bill.ID Desc");
+    statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("归还数量"), QStringLiteral("归还数量：")),
                       sum(QStringLiteral("APrice*theCount"), QStringLiteral("金额"), QStringLiteral("归还金额："))};
     config.filters = {numberFilter(lines), datesFilter(QStringLiteral("归还日期")),
@@ -245,7 +244,7 @@ FilteredListConfig returnOfLoanList()
 }
 
 // The damage and surplus lists: an approver and one storage.
-FilteredListConfig writeOffList(bool damage, SqlEngine engine)
+FilteredListConfig writeOffList(bool damage)
 {
     const QString header = damage ? QStringLiteral("UOut_BS") : QStringLiteral("UIn_BY");
     const QString lines = header + QStringLiteral("_Bill");
@@ -268,8 +267,9 @@ FilteredListConfig writeOffList(bool damage, SqlEngine engine)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = linesItemHeader(lines, header);
     statement.where = baseCondition(header, lines);
-    statement.key = lines + QStringLiteral(".ID");
-    statement.order = pinyinOrder({QStringLiteral("thePZPro"), QStringLiteral("AType"), QStringLiteral("AName")}, engine);
+    statement.key = rowKey(lines + QStringLiteral(".ID"));
+    statement.order = {pinyinKey(QStringLiteral("thePZPro")), pinyinKey(QStringLiteral("AType")),
+                       pinyinKey(QStringLiteral("AName"))};
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("数量"), verb + QStringLiteral("数量：")),
                       sum(QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), QStringLiteral("金额："))};
     config.filters = {numberFilter(lines), datesFilter(verb + QStringLiteral("日期")),
@@ -305,8 +305,7 @@ FilteredListConfig requestList()
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = linesItemHeader(lines, QStringLiteral("USQ"));
     statement.where = baseCondition(QStringLiteral("USQ"), lines);
-    statement.key = lines + QStringLiteral(".ID");
-    statement.order = QStringLiteral(" order by USQ_Bill.ID desc ");
+    statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("申请数量"), QStringLiteral("申请数量：")),
                       sum(QStringLiteral("theCount*UArticle.APrice"), QStringLiteral("金额"), QStringLiteral("金额：")),
                       sum(QStringLiteral("theCG"), QStringLiteral("已购数量"), QStringLiteral("已购数量：")),
@@ -341,8 +340,7 @@ FilteredListConfig transferList()
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = linesItemHeader(lines, QStringLiteral("UDB"));
     statement.where = baseCondition(QStringLiteral("UDB"), lines);
-    statement.key = lines + QStringLiteral(".ID");
-    statement.order = QStringLiteral(" order by UDB_Bill.ID DESC ");
+    statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("调拨数量"), QStringLiteral("调拨数量：")),
                       sum(QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), QStringLiteral("金额："))};
     config.filters = {numberFilter(lines), datesFilter(QStringLiteral("调拨日期")),
@@ -365,8 +363,8 @@ FilteredListConfig overviewConfig(OverviewKind kind, SqlEngine engine)
     case OverviewKind::Purchase: config = supplierList(true); break;
     case OverviewKind::ReturnToSupplier: config = supplierList(false); break;
     case OverviewKind::ReturnOfLoan: config = returnOfLoanList(); break;
-    case OverviewKind::Damage: config = writeOffList(true, engine); break;
-    case OverviewKind::Surplus: config = writeOffList(false, engine); break;
+    case OverviewKind::Damage: config = writeOffList(true); break;
+    case OverviewKind::Surplus: config = writeOffList(false); break;
     case OverviewKind::Request: config = requestList(); break;
     case OverviewKind::Transfer: config = transferList(); break;
     }

@@ -71,12 +71,14 @@ BoundStatement condition(const QueryKind &kind, const QList<QueryFilterValue> &f
 
 } // namespace
 
-BoundStatement masterStatement(const QueryKind &kind, const QList<QueryFilterValue> &filters, const QStringList &userStorages)
+PagedStatement masterStatement(const QueryKind &kind, const QList<QueryFilterValue> &filters, const QStringList &userStorages)
 {
     BoundStatement where = condition(kind, filters, userStorages);
-    return {QStringLiteral("SELECT ") + selectList(kind.header, kind.masterColumns) + where.text
-                + QStringLiteral(" ORDER BY %1.theNum DESC").arg(kind.header),
-            where.values};
+    // Numbers are given by the program, never NULL; the ID decides between equal ones.
+    const OrderKey number{kind.header + QStringLiteral(".theNum"), true, false, false};
+    const OrderKey id{kind.header + QStringLiteral(".ID"), true, false, false};
+    return {QStringLiteral("SELECT ") + selectList(kind.header, kind.masterColumns), where.text, where.values,
+            {number, id}};
 }
 
 BoundStatement countStatement(const QueryKind &kind, const QList<QueryFilterValue> &filters, const QStringList &userStorages)

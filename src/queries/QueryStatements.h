@@ -1,6 +1,7 @@
 #pragma once
 
 #include "queries/QueryKinds.h"
+#include "store/PagedStatement.h"
 #include "store/SqlStatement.h"
 
 #include <QVariantList>
@@ -16,10 +17,10 @@ struct QueryFilterValue {
 };
 
 // The live documents the ticked filters select (a filter per entry of kind.filters, in
-// order), newest number first. A ticked text filter left empty selects every row; "%"
+// order), newest number first, read a page at a time. A ticked text filter left empty selects every row; "%"
 // and "_" typed into one act as wildcards. Restricted kinds list only documents of the
 // user's storages, none when the user has none.
-BoundStatement masterStatement(const QueryKind &kind, const QList<QueryFilterValue> &filters,
+PagedStatement masterStatement(const QueryKind &kind, const QList<QueryFilterValue> &filters,
                           const QStringList &userStorages);
 // The number of documents masterStatement lists.
 BoundStatement countStatement(const QueryKind &kind, const QList<QueryFilterValue> &filters,

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -58,7 +57,7 @@ QueryFilterValue QueryWindow::Filter::value() const
 
 QueryWindow::QueryWindow(AppServices services, const QueryKind &kind, QWidget *parent)
     : QWidget(parent), m_services(services), m_kind(kind), m_documents(new QTableView),
-      m_documentRows(new QSqlQueryModel(this)), m_lines(new DataGrid)
+      m_documentRows(new RowsModel(this)), m_lines(new DataGrid)
 {
     setObjectName(QStringLiteral("frm") + kind.windowClass.mid(4));
     setWindowTitle(kind.caption);
@@ -274,11 +273,10 @@ void QueryWindow::myRef()
 {
     const QList<QueryFilterValue> filters = filterValues();
     const QStringList &storages = m_services.context.UserStorages;
-    const BoundStatement master = masterStatement(m_kind, filters, storages);
-    m_documentRows->setQuery(runStatement(m_services.dm.database(), master.text, master.values));
+    m_documentRows->setStatement(m_services.dm.database(), masterStatement(m_kind, filters, storages));
     for (const QueryColumn &column : m_kind.masterColumns) {
         if (column.width > 0)
-            m_documents->setColumnWidth(m_documentRows->record().indexOf(column.title), column.width);
+            m_documents->setColumnWidth(m_documentRows->column(column.title), column.width);
     }
     m_documents->setContextMenuPolicy(Qt::ActionsContextMenu);
     if (m_documentRows->rowCount() > 0) {
@@ -318,7 +316,7 @@ void QueryWindow::documentChanged()
     const int row = m_documents->currentIndex().row();
     if (row < 0)
         return;
-    m_selectedNumber = m_documentRows->record(row).value(kNumberField).toString();
+    m_selectedNumber = m_documentRows->value(row, kNumberField).toString();
     myMXRef(m_selectedNumber);
 }
 
@@ -358,7 +356,7 @@ void QueryWindow::printDocument()
     const int row = m_documents->currentIndex().row();
     if (row < 0)
         return;
-    m_selectedNumber = m_documentRows->record(row).value(kNumberField).toString();
+    m_selectedNumber = m_documentRows->value(row, kNumberField).toString();
     ::printDocument(m_services, this, m_kind.print(), m_selectedNumber);
 }
 

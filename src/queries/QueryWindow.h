@@ -16,7 +16,7 @@ class QHBoxLayout;
 class QLineEdit;
 class QLabel;
 class QPushButton;
-class QSqlQueryModel;
+class RowsModel;
 class QTableView;
 
 // The document query window: the filters of "查询条件" with "查询", "Excel" and "退出",
@@ -30,7 +30,7 @@ class QueryWindow : public QWidget {
 public:
     const QueryKind &kind() const { return m_kind; }
     QTableView *documents() const { return m_documents; }
-    QSqlQueryModel *documentRows() const { return m_documentRows; }
+    RowsModel *documentRows() const { return m_documentRows; }
     DataGrid *lines() const { return m_lines; }
     QString selectedNumber() const { return m_selectedNumber; }
     QList<QueryFilterValue> filterValues() const;
@@ -87,7 +87,7 @@ private:
     QList<Filter> m_filters;
     QPushButton *m_export;
     QTableView *m_documents;
-    QSqlQueryModel *m_documentRows;
+    RowsModel *m_documentRows;
     DataGrid *m_lines;
     QList<QLabel *> m_totals; // record count, count, amount
     QString m_selectedNumber;

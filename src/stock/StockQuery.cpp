@@ -33,8 +33,8 @@ ListStatement statement()
             .from = QStringLiteral(" from (UWare INNER JOIN SStorage ON UWare.SID = SStorage.ID)"
                                    " INNER JOIN UArticle ON UWare.AID = UArticle.ID"),
             .where = QStringLiteral(" Where (UWare.ID > 0)"),
-            .order = QString(),
-            .key = QStringLiteral("UWare.ID"),
+            .order = {},
+            .key = rowKey(QStringLiteral("UWare.ID")),
             .sums = {{QStringLiteral("WCount"), QStringLiteral("库存数量"), QStringLiteral("库存数量："),
                       SumFormat::Number},
                      {QStringLiteral("WCount*APrice"), QStringLiteral("库存金额"),
@@ -106,7 +106,7 @@ BoundStatement balanceIdsStatement(const ListConditions &conditions)
 StockListSearch lastSearch(const FilteredList &stockList)
 {
     const ListConditions &conditions = stockList.searchedConditions();
-    return {stockList.config().statement.listStatement(conditions, stockList.sort()),
+    return {stockList.config().statement.listStatement(conditions, stockList.sort()).whole(),
             itemsStatement(conditions), stockList.recordCount()};
 }
 

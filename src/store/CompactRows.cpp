@@ -172,8 +172,13 @@ void CompactRows::appendRecord(const QSqlQuery &query)
 
 void CompactRows::appendRows(const CompactRows &other)
 {
-    for (qsizetype row = 0; row < other.size(); ++row)
-        append(other.row(row));
+    for (qsizetype row = 0; row < other.size(); ++row) {
+        const char *start = other.rowStart(row);
+        const char *end = start;
+        for (int column = 0; column < m_columns; ++column)
+            skip(end);
+        appendEncoded(QByteArray::fromRawData(start, end - start));
+    }
 }
 
 const char *CompactRows::rowStart(qsizetype row) const

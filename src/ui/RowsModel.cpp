@@ -2,30 +2,111 @@
 
 #include "store/Numbers.h"
 
-#include <QColor>
 #include <QCollator>
 #include <QFont>
+#include <QSqlField>
 #include <QSqlRecord>
+
+namespace {
+
+bool isNumberType(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void RowsModel::readColumns(const QSqlQuery &query, int keyColumns)
+{
+    m_titles.clear();
+    m_numberColumns.clear();
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count() - keyColumns; ++i) {
+        m_titles << record.fieldName(i);
+        m_numberColumns << isNumberType(record.field(i).metaType());
+    }
+    m_rows = CompactRows(int(m_titles.size()));
+    m_markedColumn = -1;
+}
+
+int RowsModel::readPage(QSqlQuery &query, CompactRows &into)
+{
+    int read = 0;
+    const int keys = int(m_statement.order.size());
+    while (query.next()) {
+        into.appendRecord(query);
+        ++read;
+        // A forward-only result cannot go back to its last row: keep each row's keys.
+        for (int key = 0; key < keys; ++key)
+            m_lastKeys[key] = query.value(int(m_titles.size()) + key);
+    }
+    return read;
+}
+
+void RowsModel::setStatement(const QSqlDatabase &database, const PagedStatement &statement)
+{
+    const BoundStatement firstPage = statement.page({}, kFirstPageRows);
+    QSqlQuery query = runStatement(database, firstPage.text, firstPage.values, ResultRows::ForwardOnly);
+    beginResetModel();
+    m_database = database;
+    m_statement = statement;
+    m_lastKeys = QVariantList(statement.order.size());
+    readColumns(query, int(statement.order.size()));
+    m_more = readPage(query, m_rows) == kFirstPageRows;
+    endResetModel();
+}
 
 void RowsModel::load(QSqlQuery &query)
 {
-    QStringList titles;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        titles << record.fieldName(i);
-    CompactRows rows(int(titles.size()));
+    beginResetModel();
+    m_statement = {};
+    m_more = false;
+    readColumns(query, 0);
     while (query.next())
-        rows.appendRecord(query);
-    setRows(titles, std::move(rows));
+        m_rows.appendRecord(query);
+    endResetModel();
 }
 
 void RowsModel::setRows(const QStringList &titles, CompactRows rows)
 {
     beginResetModel();
+    m_statement = {};
+    m_more = false;
     m_titles = titles;
+    m_numberColumns.clear();
     m_rows = std::move(rows);
     m_markedColumn = -1;
     endResetModel();
+}
+
+bool RowsModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_more;
+}
+
+void RowsModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const BoundStatement next = m_statement.page(m_lastKeys, kPageRows);
+    QSqlQuery query = runStatement(m_database, next.text, next.values, ResultRows::ForwardOnly);
+    CompactRows page(int(m_titles.size()));
+    const int read = readPage(query, page);
+    m_more = read == kPageRows;
+    if (read == 0)
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + read - 1));
+    m_rows.appendRows(page);
+    endInsertRows();
 }
 
 int RowsModel::rowCount(const QModelIndex &parent) const
@@ -42,8 +123,8 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    // An empty (NULL) value shows empty on both engines: a server's NULL number would
-    // show as 0.
+    // An empty (NULL) value shows empty on both engines: a server's NULL number (the sum
+    // over no rows) would show as 0.
     const QVariant value = m_rows.value(index.row(), index.column());
     if (value.isNull())
         return {};
@@ -85,10 +166,7 @@ void RowsModel::sort(int column, Qt::SortOrder order)
 
 QVariant RowsModel::value(int row, const QString &title) const
 {
-    const int col = column(title);
-    if (row < 0 || row >= m_rows.size() || col < 0)
-        return {};
-    return m_rows.value(row, col);
+    return m_rows.value(row, column(title));
 }
 
 void RowsModel::setValue(int row, const QString &title, const QVariant &value)
@@ -113,5 +191,6 @@ void RowsModel::setTitleMark(int column, const QColor &colour)
 {
     m_markedColumn = column;
     m_markColour = colour;
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_titles.size()) - 1);
+    if (!m_titles.isEmpty())
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_titles.size()) - 1);
 }

@@ -9,7 +9,7 @@
 #include "store/Transaction.h"
 #include "support/TestDatabase.h"
 #include "ui/LineGridModel.h"
-#include "ui/QueryRowsModel.h"
+#include "ui/RowsModel.h"
 
 #include <QSet>
 #include <future>
@@ -184,15 +184,16 @@ TEST_F(ConcurrentSaves, ASaveWorksWhileAnotherDeskShowsALongListAndThatDeskSaves
     db.dm.SaveWare(itemId("A001"), "10", "1");
     {
         Transaction transaction(db.dm);
-        for (int i = 0; i < 3 * QueryRowsModel::kPageRows; ++i)
+        for (int i = 0; i < 3 * RowsModel::kFirstPageRows; ++i)
             db.dm.myESQL("insert into UAType (theName) values (?)", {QStringLiteral("分类%1").arg(i)});
         transaction.commit();
     }
     Desk looking(db);
-    QueryRowsModel list;
-    list.setStatement(looking.dm.database(), QStringLiteral("select theName from UAType order by ID"));
+    RowsModel list;
+    list.setStatement(looking.dm.database(), {QStringLiteral("select theName"), QStringLiteral(" from UAType where (ID > 0)"),
+                                              {}, {OrderKey{QStringLiteral("ID"), false, false, false}}});
     list.fetchMore();
-    ASSERT_GT(list.rowCount(), QueryRowsModel::kPageRows);
+    ASSERT_GT(list.rowCount(), RowsModel::kFirstPageRows);
 
     const Kind requisition = IssueDocument::requisition();
     LineGridModel lines(QStringList(10), requisition.columns.count);
@@ -202,7 +203,7 @@ TEST_F(ConcurrentSaves, ASaveWorksWhileAnotherDeskShowsALongListAndThatDeskSaves
     save(looking.services, requisition, issueHeader(), lines);
     EXPECT_EQ(balance("A001"), 8);
     list.fetchMore();
-    EXPECT_EQ(list.rowCount(), 3 * QueryRowsModel::kPageRows);
+    EXPECT_EQ(list.rowCount(), 3 * RowsModel::kFirstPageRows);
 }
 
 TEST_F(ConcurrentSaves, ASaveWaitsForAnotherDesksWriteAndChecksTheStockAfterIt)

@@ -15,7 +15,6 @@
 #include "stock/TfrmWare_Q.h"
 #include "ui/DataGrid.h"
 #include "ui/LookupComboBox.h"
-#include "ui/QueryRowsModel.h"
 #include "ui/RowsModel.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "sheets/SheetMembers.h"
 #include "store/PinyinCollation.h"
 #include "support/TestDatabase.h"
-#include "ui/QueryRowsModel.h"
+#include "ui/RowsModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -32,8 +32,7 @@ FilteredListConfig itemList()
                                 {"ID", "ID", 0, true}};
     config.statement.from = " from UArticle";
     config.statement.where = " Where (ID>0)";
-    config.statement.order = " order by ID";
-    config.statement.key = "ID";
+    config.statement.key = rowKey("ID");
     config.statement.sums = {{"YJMin", "数量", "数量："}, {"APrice*YJMin", "金额", "金额：", SumFormat::Money}};
     config.filters = {{"物品名称", FilterKind::Text, {"AName", "thePY"}},
                       {"物品分类", FilterKind::Lookup, {"AType"},
@@ -159,7 +158,7 @@ TEST_F(FilteredListTest, RowsPastTheFirstPageFollowItInTheSameOrder)
     FilteredList list(db.services, itemList());
     list.search();
     list.titleClick(list.rows()->column("物品名称")); // 600 ties: the key orders them
-    EXPECT_EQ(list.rows()->rowCount(), QueryRowsModel::kPageRows);
+    EXPECT_EQ(list.rows()->rowCount(), RowsModel::kFirstPageRows);
     while (list.rows()->canFetchMore())
         list.rows()->fetchMore();
     QSet<int> ids;

@@ -3,7 +3,7 @@
 #include "OverviewData.h"
 #include "queries/TfrmYLB.h"
 #include "sheets/SheetMembers.h"
-#include "ui/QueryRowsModel.h"
+#include "ui/RowsModel.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "OverviewData.h"
 #include "queries/TfrmYLB.h"
 #include "support/Screenshots.h"
-#include "ui/QueryRowsModel.h"
+#include "ui/RowsModel.h"
 
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ const OverviewKind kAllKinds[] = {
     OverviewKind::Surplus, OverviewKind::Request, OverviewKind::Transfer,
 };
 
-void fetchAll(QueryRowsModel &rows)
+void fetchAll(RowsModel &rows)
 {
     while (rows.canFetchMore())
         rows.fetchMore();
@@ -28,7 +28,7 @@ void fetchAll(QueryRowsModel &rows)
 // Checks that the totals of the last search are the sums of the rows listed.
 void expectTotalsAgree(OverviewList &list, const QString &what)
 {
-    QueryRowsModel &rows = *list.rows();
+    RowsModel &rows = *list.rows();
     fetchAll(rows);
     EXPECT_EQ(list.recordCount(), rows.rowCount()) << what.toStdString();
     QStringList expected{list.config().recordLabel + QString::number(rows.rowCount())};

@@ -21,7 +21,7 @@ struct Statements : ::testing::Test {
     // Numbers listed by the purchase-in statement, in order.
     QStringList numbers(const QueryKind &kind, const QList<QueryFilterValue> &filters)
     {
-        const BoundStatement statement = masterStatement(kind, filters, storages);
+        const BoundStatement statement = masterStatement(kind, filters, storages).whole();
         QSqlQuery query = db.dm.select(statement.text, statement.values);
         QStringList found;
         while (query.next())

@@ -5,7 +5,7 @@
 #include "documents/TfrmIn_GH.h"
 #include "queries/TfrmYLB.h"
 #include "ui/LineGrid.h"
-#include "ui/QueryRowsModel.h"
+#include "ui/RowsModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -53,7 +53,7 @@ struct BalanceFixture {
         const FilteredListConfig config = StockQuery::config();
         const ListConditions conditions = searchConditions(config, storages, filters, stateIndex(state));
         const BoundStatement totals = config.statement.totalsStatement(conditions);
-        return {config.statement.listStatement(conditions), StockQuery::itemsStatement(conditions),
+        return {config.statement.listStatement(conditions).whole(), StockQuery::itemsStatement(conditions),
                 db.value(totals.text, totals.values).toLongLong()};
     }
     int balanceId(int aid, int sid)

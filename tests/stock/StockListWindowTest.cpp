@@ -15,7 +15,7 @@
 #include "support/StockDocuments.h"
 #include "ui/DataGrid.h"
 #include "ui/LineGridModel.h"
-#include "ui/QueryRowsModel.h"
+#include "ui/RowsModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "app/TfrmMain.h"
 #include "app/WindowOpeners.h"
 #include "stock/TfrmWare_Q.h"
-#include "ui/QueryRowsModel.h"
+#include "ui/RowsModel.h"
 
 #include <QAction>
 #include <QMdiArea>
