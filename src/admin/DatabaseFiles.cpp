@@ -4,6 +4,7 @@
 #include "store/AppContext.h"
 #include "store/DatabaseCopy.h"
 #include "store/DatabaseError.h"
+#include "store/PinyinCollation.h"
 #include "store/Schema.h"
 #include "store/SchemaUpgrade.h"
 #include "store/TfrmDM.h"
@@ -96,7 +97,8 @@ auto withFileConnection(const QString &file, bool readOnly, Use use)
         database.setDatabaseName(file);
         if (readOnly)
             database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (database.open())
+        // The indexes in pinyin order are read and checked with the program's collation.
+        if (database.open() && registerPinyinCollation(database))
             result = use(database);
         database.close();
     }

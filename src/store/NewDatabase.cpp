@@ -1,8 +1,9 @@
 #include "store/NewDatabase.h"
 
 #include "store/DatabaseError.h"
-#include "store/SqlDialect.h"
 #include "store/MenuTable.h"
+#include "store/PinyinCollation.h"
+#include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/Transaction.h"
 
@@ -80,7 +81,7 @@ void createDatabaseFile(const QString &fileName)
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         database.setDatabaseName(file.absoluteFilePath());
-        if (!database.open()) {
+        if (!database.open() || !registerPinyinCollation(database)) {
             failure = database.lastError().text();
         } else {
             try {

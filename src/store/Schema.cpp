@@ -185,6 +185,20 @@ QStringList indexStatements()
 
 } // namespace
 
+QStringList pinyinIndexStatements(SqlEngine engine)
+{
+    // A server puts NULL last in an index; the lists put it first, as SQLite does.
+    const QString nullsFirst = engine == SqlEngine::PostgreSQL ? QStringLiteral(" NULLS FIRST") : QString();
+    const std::pair<const char *, const char *> persons[] = {
+        {"UOut_LY", "theLYPro"}, {"UOut_JC", "theLYPro"}, {"UOut_BS", "thePZPro"}, {"UIn_BY", "thePZPro"}};
+    QStringList statements;
+    for (const auto &[table, column] : persons) {
+        statements << QStringLiteral("CREATE INDEX IX_%1_%2_PINYIN ON %1 (%2 COLLATE PINYIN%3)")
+                          .arg(QLatin1String(table), QLatin1String(column), nullsFirst);
+    }
+    return statements;
+}
+
 QString columnDefinition(const ColumnDef &column, SqlEngine engine)
 {
     return QString::fromLatin1(column.name) + QLatin1Char(' ') + columnType(column, engine);
@@ -213,7 +227,7 @@ QStringList schemaStatements(SqlEngine engine)
         statements << createPinyinCollationStatement();
     for (const TableDef &table : databaseTables())
         statements << createTable(table, engine);
-    return statements + indexStatements();
+    return statements + indexStatements() + pinyinIndexStatements(engine);
 }
 
 QString createTableStatement(const TableDef &table, SqlEngine engine)

@@ -30,7 +30,7 @@ struct TableDef {
 
 // The version of the schema this program writes and reads (see SchemaUpgrade.h).
 // A database made before versions were recorded is version 1.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 enum class SqlEngine { SQLite, PostgreSQL };
 
@@ -57,6 +57,12 @@ QString createTableStatement(const TableDef &table, SqlEngine engine);
 
 // The CREATE INDEX statements of one table, as a new database has them.
 QStringList createIndexStatements(const QString &table);
+
+// The indexes in pinyin order of the person by whom the requisition, loan, damage and
+// surplus lists are ordered: the first page of such a list reads the first persons
+// only. On SQLite they need the PINYIN collation on every connection that writes those
+// tables (PinyinCollation.h).
+QStringList pinyinIndexStatements(SqlEngine engine);
 
 // The statement that makes the collation PINYIN in a server database: ICU's Chinese
 // order by pinyin, with Latin text before the Chinese as in the program's own order.

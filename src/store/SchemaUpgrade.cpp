@@ -85,6 +85,13 @@ void countNumbers(QSqlDatabase &database, SqlEngine engine)
     makeUnique(database, QStringLiteral("UMerchant"), QStringLiteral("MName"));
 }
 
+// Version 5 indexes the persons of the lists ordered by person in pinyin order.
+void orderPersonsByPinyin(QSqlDatabase &database, SqlEngine engine)
+{
+    for (const QString &index : pinyinIndexStatements(engine))
+        runUnprepared(database, index);
+}
+
 struct UpgradeStep {
     int version; // the version the step leads to
     std::function<void(QSqlDatabase &, SqlEngine)> run;
@@ -96,6 +103,7 @@ const std::vector<UpgradeStep> &upgradeSteps()
         {2, recordVersions},
         {3, keepItemContent},
         {4, countNumbers},
+        {5, orderPersonsByPinyin},
     };
     return steps;
 }

@@ -4,6 +4,7 @@
 #include "admin/TfrmBackup.h"
 #include "admin/TfrmRecover.h"
 #include "store/DatabaseError.h"
+#include "store/PinyinCollation.h"
 #include "store/SchemaUpgrade.h"
 #include "store/SqlStatement.h"
 #include "store/Transaction.h"
@@ -62,6 +63,7 @@ void withConnection(const QString &path, const std::function<void(QSqlDatabase)>
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
         database.setDatabaseName(path);
         ASSERT_TRUE(database.open());
+        ASSERT_TRUE(registerPinyinCollation(database));
         use(database);
         database.close();
     }

@@ -108,6 +108,10 @@ void TestDatabase::makeSchemaVersion(int version)
                 runDdl(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(table.name), QLatin1String(column.name)));
         }
     }
+    if (version < 5) {
+        for (const QString &index : pinyinIndexStatements(dm.engine()))
+            runDdl(QStringLiteral("DROP INDEX ") + index.section(QLatin1Char(' '), 2, 2));
+    }
     dm.myESQL(QStringLiteral("UPDATE SVersion SET theVersion = ?"), {version});
 }
 

@@ -4,6 +4,7 @@
 #include "store/LedgerKinds.h"
 #include "store/NewDatabase.h"
 #include "store/PinyinCode.h"
+#include "store/PinyinCollation.h"
 #include "store/SqlStatement.h"
 
 #include <QDate>
@@ -552,6 +553,7 @@ void writeLargeDatabase(const DatabaseLocation &location, const LargeDatabaseOpt
         if (!database.open())
             throw DatabaseError(database.lastError().text());
         if (!location.isServer()) {
+            registerPinyinCollation(database);
             // A file being generated needs no journal: a failed run is written again.
             runStatement(database, QStringLiteral("PRAGMA journal_mode=OFF"));
             runStatement(database, QStringLiteral("PRAGMA synchronous=OFF"));
