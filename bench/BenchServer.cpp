@@ -1,9 +1,11 @@
 #include "BenchServer.h"
+#include "largedb/LargeDatabase.h"
 
 #include "store/NewDatabase.h"
 #include "store/SqlStatement.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QtGlobal>
@@ -61,6 +63,9 @@ BenchDatabase::BenchDatabase(Engine engine)
     location = DatabaseLocation::sqliteFile(folder.filePath(QStringLiteral("db.edb")));
     if (engine == Engine::Server)
         location = server.emplace().location();
-    createDatabase(location);
+    if (engine == Engine::LargeFile)
+        QFile::copy(benchmarkDatabase(), location.target);
+    else
+        createDatabase(location);
     dm.open(location);
 }

@@ -27,10 +27,12 @@ struct ServerDatabase {
     DatabaseLocation location() const;
 };
 
-enum class Engine { File, Server };
+// A new file, a new server database, or a copy of the large measuring database
+// (benchmarkDatabase()).
+enum class Engine { File, Server, LargeFile };
 
 // A new database made as article-newdb makes it — a file, or a database on the
-// benchmarks' server — opened by a data module logged in on 2026-03-15 as the
+// benchmarks' server — or a copy of the large one, opened by a data module logged in on 2026-03-15 as the
 // administrator, with silent dialogs.
 struct BenchDatabase {
     int argc = 0;

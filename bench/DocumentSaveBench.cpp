@@ -2,7 +2,8 @@
 // transfer (Transfer::save) against the same statements run bare (prepared once, bound
 // and run per line) in one transaction, on a new database file ("/File") and, when
 // ARTICLE_BENCH_DATABASE names a server's administrator connection (libpq text), on a
-// new database made there for each benchmark and dropped after it ("/Server").
+// new database made there for each benchmark and dropped after it ("/Server"); the
+// loan and the purchase-in also on a copy of the ten-year database ("/LargeFile").
 #include "BenchServer.h"
 #include "documents/IssueDocument.h"
 #include "documents/PurchaseIn.h"
@@ -281,6 +282,12 @@ void BM_TransferSave99LinesBare(benchmark::State &state, Engine engine)
             benchmark::RegisterBenchmark((std::string(name) + "/Server").c_str(),
                                          [save](benchmark::State &state) { save(state, Engine::Server); })
                 ->Unit(benchmark::kMillisecond);
+    }
+    // The same saves on a copy of the ten-year database: what its size adds.
+    for (const auto &[name, save] : {saves[0], saves[2]}) {
+        benchmark::RegisterBenchmark((std::string(name) + "/LargeFile").c_str(),
+                                     [save](benchmark::State &state) { save(state, Engine::LargeFile); })
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -10,6 +10,7 @@
 #include "ui/RowsModel.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,28 +56,54 @@ void setLabel(benchmark::State &state, const FilteredListConfig &config)
 }
 
 // The list statement opened into the grid's model: what shows the first screen.
-void showRows(LargeLists &lists, const BoundStatement &statement)
+void showRows(LargeLists &lists, const PagedStatement &statement)
 {
     RowsModel rows;
-    rows.setStatement(lists.dm.database(), statement.text, statement.values);
+    rows.setStatement(lists.dm.database(), statement);
     benchmark::DoNotOptimize(rows.rowCount());
 }
 
 void BM_OverviewFirstScreen(benchmark::State &state)
 {
     LargeLists &lists = LargeLists::instance();
-    const FilteredListConfig config = overviewConfig(kKinds[state.range(0)]);
-    const BoundStatement statement = config.statement.listStatement(lists.noFilter(config));
+    const FilteredListConfig config = overviewConfig(kKinds[state.range(0)], lists.dm.engine());
+    const PagedStatement statement = config.statement.listStatement(lists.noFilter(config));
     for (auto _ : state)
         showRows(lists, statement);
     setLabel(state, config);
 }
 BENCHMARK(BM_OverviewFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
+// The purchase list scrolled to its end, page by page as the grid asks: the longest
+// pause between two pages and the bytes held per row at the end.
+void BM_PurchaseListScrolledToEnd(benchmark::State &state)
+{
+    LargeLists &lists = LargeLists::instance();
+    const FilteredListConfig config = overviewConfig(OverviewKind::Purchase, lists.dm.engine());
+    const PagedStatement statement = config.statement.listStatement(lists.noFilter(config));
+    double longestPauseMs = 0;
+    double bytesPerRow = 0;
+    for (auto _ : state) {
+        RowsModel rows;
+        rows.setStatement(lists.dm.database(), statement);
+        while (rows.canFetchMore()) {
+            QElapsedTimer page;
+            page.start();
+            rows.fetchMore();
+            longestPauseMs = qMax(longestPauseMs, page.nsecsElapsed() / 1e6);
+        }
+        bytesPerRow = double(rows.bytesHeld()) / qMax(1, rows.rowCount());
+        state.counters["rows"] = rows.rowCount();
+    }
+    state.counters["longest_pause_ms"] = longestPauseMs;
+    state.counters["bytes_per_row"] = bytesPerRow;
+}
+BENCHMARK(BM_PurchaseListScrolledToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_OverviewTotals(benchmark::State &state)
 {
     LargeLists &lists = LargeLists::instance();
-    const FilteredListConfig config = overviewConfig(kKinds[state.range(0)]);
+    const FilteredListConfig config = overviewConfig(kKinds[state.range(0)], lists.dm.engine());
     const BoundStatement statement = config.statement.totalsStatement(lists.noFilter(config));
     for (auto _ : state) {
         QSqlQuery totals = lists.dm.select(statement.text, statement.values);
@@ -90,9 +117,9 @@ BENCHMARK(BM_OverviewTotals)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 void BM_OverviewTitleSort(benchmark::State &state)
 {
     LargeLists &lists = LargeLists::instance();
-    const FilteredListConfig config = overviewConfig(kKinds[state.range(0)]);
+    const FilteredListConfig config = overviewConfig(kKinds[state.range(0)], lists.dm.engine());
     const QString title = state.range(1) == 0 ? QStringLiteral("物品名称") : QStringLiteral("金额");
-    const BoundStatement statement =
+    const PagedStatement statement =
         config.statement.listStatement(lists.noFilter(config), ListSort{title, SortDirection::Descending});
     for (auto _ : state)
         showRows(lists, statement);

@@ -7,10 +7,10 @@
 #include "store/Schema.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
+#include "ui/RowsModel.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -58,9 +58,8 @@ void BM_QueryFirstScreen(benchmark::State &state)
     QueryDatabase &db = database();
     const QueryKind &kind = kindOf(state);
     for (auto _ : state) {
-        const BoundStatement master = masterStatement(kind, {}, db.storages);
-        QSqlQueryModel model;
-        model.setQuery(runStatement(db.dm.database(), master.text, master.values));
+        RowsModel model;
+        model.setStatement(db.dm.database(), masterStatement(kind, {}, db.storages));
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.SetLabel(kind.windowClass.toStdString());

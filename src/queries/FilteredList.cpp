@@ -32,28 +32,6 @@ constexpr qint64 kProgressFromRows = 5000;
 
 } // namespace
 
-SqlCondition filterCondition(const ListFilter &filter, const FilterValue &value)
-{
-    switch (filter.kind) {
-    case FilterKind::Text: {
-        SqlCondition condition;
-        QStringList alternatives;
-        for (const QString &column : filter.columns) {
-            alternatives << likeCondition(column);
-            condition.values << containing(value.text);
-        }
-        condition.text = QLatin1Char('(') + alternatives.join(QStringLiteral(" or ")) + QLatin1Char(')');
-        return condition;
-    }
-    case FilterKind::Lookup:
-        return {QStringLiteral("(%1=?)").arg(filter.columns.value(0)), {value.text}};
-    case FilterKind::Dates:
-        return {QStringLiteral("(%1>=?) AND (%1<=?)").arg(filter.columns.value(0)),
-                {value.text, value.to}};
-    }
-    return {};
-}
-
 ListConditions searchConditions(const FilteredListConfig &config, const QStringList &storages,
                                 const QList<FilterValue> &filters, int state)
 {

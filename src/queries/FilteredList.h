@@ -1,5 +1,6 @@
 #pragma once
 
+#include "queries/ListFilter.h"
 #include "queries/ListStatement.h"
 #include "ui/AppServices.h"
 
@@ -47,29 +48,6 @@ class RowsModel;
 //   first search. Commands read the current row with currentValue(title).
 // Windows call chooseState() to open on a preset state (the start-up alerts do).
 
-enum class FilterKind { Text, Lookup, Dates };
-
-struct ListFilter {
-    QString caption; // of the check box, exact ("编       号")
-    FilterKind kind;
-    // Text: the columns compared with LIKE, any of them matching; Lookup: the column
-    // equal to the chosen text; Dates: the date column.
-    QStringList columns;
-    // Fills a Lookup filter's list when the window is made.
-    std::function<std::unique_ptr<LookupModel>(TfrmDM &)> lookup = {};
-    // A Lookup of departments: the caption of the Lookup filter that picking here
-    // refills with the department's persons.
-    QString refillsPersonsOf = {};
-};
-
-// The state of one filter as the controls hold it: ticked, and the text, the chosen
-// text or (Dates) the from and to dates as "yyyy-MM-dd".
-struct FilterValue {
-    bool ticked = false;
-    QString text = {};
-    QString to = {};
-};
-
 // One radio button and the condition it adds after the filters; an empty condition
 // adds nothing ("全部").
 struct ListState {
@@ -95,8 +73,6 @@ struct FilteredListConfig {
 ListConditions searchConditions(const FilteredListConfig &config, const QStringList &storages,
                                 const QList<FilterValue> &filters, int state);
 
-// The condition of one ticked filter.
-SqlCondition filterCondition(const ListFilter &filter, const FilterValue &value);
 
 class FilteredList : public QWidget {
     Q_OBJECT

@@ -41,12 +41,6 @@ ListFilter datesFilter(const QString &caption)
     return {caption, FilterKind::Dates, {QStringLiteral("myDate")}};
 }
 
-ListFilter lookupFilter(const QString &caption, const QString &column,
-                        std::unique_ptr<LookupModel> (TfrmDM::*lookup)())
-{
-    return {caption, FilterKind::Lookup, {column}, [lookup](TfrmDM &dm) { return (dm.*lookup)(); }};
-}
-
 ListFilter departmentFilter(const QString &column, const QString &personsCaption)
 {
     ListFilter filter = lookupFilter(QStringLiteral("部门名称"), column, &TfrmDM::DBComDepartment);

@@ -1,17 +1,34 @@
 #include "queries/QueryKinds.h"
 
 #include "documents/DocumentPrinting.h"
+#include "store/TfrmDM.h"
 #include "store/LedgerKinds.h"
 
 #include <stdexcept>
 
 namespace {
 
-using F = QueryFilterKind;
-
-QueryFilter filter(const char16_t *caption, QueryFilterKind kind, const char *column = "")
+ListFilter textFilter(const char16_t *caption, const QStringList &columns)
 {
-    return {QString::fromUtf16(caption), kind, QLatin1String(column)};
+    return {QString::fromUtf16(caption), FilterKind::Text, columns};
+}
+
+ListFilter personsFilter(const char16_t *caption, const char *column)
+{
+    return lookupFilter(QString::fromUtf16(caption), QLatin1String(column), &TfrmDM::DBComPersonAll);
+}
+
+ListFilter storagesFilter(const char16_t *caption, const char *column)
+{
+    return lookupFilter(QString::fromUtf16(caption), QLatin1String(column), &TfrmDM::DBComStorage);
+}
+
+// The department and the persons of the department chosen there: empty until then.
+QList<ListFilter> departmentAndPersons(const char16_t *personsCaption, const char *personColumn)
+{
+    ListFilter departments = lookupFilter(QStringLiteral("部门名称"), QStringLiteral("DName"), &TfrmDM::DBComDepartment);
+    departments.refillsPersonsOf = QString::fromUtf16(personsCaption);
+    return {departments, {departments.refillsPersonsOf, FilterKind::Lookup, {QLatin1String(personColumn)}}};
 }
 
 QueryColumn column(const char16_t *title, const char *expression, int width = 0)
@@ -21,20 +38,20 @@ QueryColumn column(const char16_t *title, const char *expression, int width = 0)
 
 // The filters that open and close every list: number and date first, the handler,
 // maker and remark last.
-QueryFilter numberFilter() { return filter(u"编       号", F::Text, "theNum"); }
-QueryFilter dateFilter(const char16_t *caption) { return filter(caption, F::Dates, "myDate"); }
-QueryFilter handlerFilter() { return filter(u"经  办  人", F::AllPersons, "theBGPro"); }
-QueryFilter makerFilter() { return filter(u"制  单  人", F::Users, "theUser"); }
-QueryFilter remarkFilter() { return filter(u"备       注", F::Text, "Remark"); }
+ListFilter numberFilter() { return textFilter(u"编       号", {QStringLiteral("theNum")}); }
+ListFilter dateFilter(const char16_t *caption) { return {QString::fromUtf16(caption), FilterKind::Dates, {QStringLiteral("myDate")}}; }
+ListFilter handlerFilter() { return personsFilter(u"经  办  人", "theBGPro"); }
+ListFilter makerFilter() { return lookupFilter(QStringLiteral("制  单  人"), QStringLiteral("theUser"), &TfrmDM::DBComSUser); }
+ListFilter remarkFilter() { return textFilter(u"备       注", {QStringLiteral("Remark")}); }
 
 // Purchase-in and return-to-supplier share their shape: a supplier, a person, a storage.
 QueryKind supplierKind(const char16_t *dateTitle, const char16_t *personTitle, const char16_t *personFilter,
                        const char *personColumn, const char16_t *storageTitle)
 {
     QueryKind kind;
-    kind.filters = {numberFilter(), dateFilter(dateTitle), filter(u"供  应  商", F::Supplier),
-                    filter(personFilter, F::AllPersons, personColumn), handlerFilter(),
-                    {QString::fromUtf16(storageTitle), F::Storages, QStringLiteral("SName")},
+    kind.filters = {numberFilter(), dateFilter(dateTitle),
+                    textFilter(u"供  应  商", {QStringLiteral("UMerchant.MName"), QStringLiteral("UMerchant.thePY")}),
+                    personsFilter(personFilter, personColumn), handlerFilter(), storagesFilter(storageTitle, "SName"),
                     makerFilter(), remarkFilter()};
     kind.masterColumns = {column(u"编号", "theNum", 86), {QString::fromUtf16(dateTitle), QStringLiteral("myDate")},
                           column(u"供应商", "UMerchant.MName", 200),
@@ -102,9 +119,8 @@ QueryKind requisition()
     kind.menuName = QStringLiteral("领用出库单");
     kind.deleteNotice = QStringLiteral("当前选中领用出库单编号为 ");
     kind.deleteRefusal = QStringLiteral("当前选中领用出库单 有明细信息，不能删除！");
-    kind.filters = {numberFilter(), dateFilter(u"领用日期"), filter(u"部门名称", F::Departments, "DName"),
-                    filter(u"领  用 人", F::DepartmentPersons, "theLYPro"), handlerFilter(),
-                    filter(u"出库仓库", F::Storages, "SName"), makerFilter(), remarkFilter()};
+    kind.filters = QList<ListFilter>{numberFilter(), dateFilter(u"领用日期")} + departmentAndPersons(u"领  用 人", "theLYPro")
+                   + QList<ListFilter>{handlerFilter(), storagesFilter(u"出库仓库", "SName"), makerFilter(), remarkFilter()};
     kind.masterColumns = {column(u"编号", "theNum", 86), column(u"领用日期", "myDate"), column(u"部门名称", "DName"),
                           column(u"领用人", "theLYPro"), column(u"经办人", "theBGPro"), column(u"出库仓库", "SName"),
                           column(u"制单人", "theUser"), column(u"备注", "Remark", 220)};
@@ -129,10 +145,9 @@ QueryKind loan()
     kind.menuName = QStringLiteral("借用出库单");
     kind.deleteNotice = QStringLiteral("当前选中借出出库单编号为 ");
     kind.deleteRefusal = QStringLiteral("当前选中借用出库单 有明细信息，不能删除！");
-    kind.filters = {numberFilter(), dateFilter(u"借用日期"), filter(u"部门名称", F::Departments, "DName"),
-                    filter(u"借  用 人", F::DepartmentPersons, "theLYPro"),
-                    filter(u"审  批  人", F::AllPersons, "thePZPro"), handlerFilter(),
-                    filter(u"出库仓库", F::Storages, "SName"), makerFilter(), remarkFilter()};
+    kind.filters = QList<ListFilter>{numberFilter(), dateFilter(u"借用日期")} + departmentAndPersons(u"借  用 人", "theLYPro")
+                   + QList<ListFilter>{personsFilter(u"审  批  人", "thePZPro"), handlerFilter(),
+                                       storagesFilter(u"出库仓库", "SName"), makerFilter(), remarkFilter()};
     kind.masterColumns = {column(u"编号", "theNum", 86), column(u"借用日期", "myDate"), column(u"部门名称", "DName"),
                           column(u"借用人", "theLYPro"), column(u"审批人", "thePZPro"), column(u"经办人", "theBGPro"),
                           column(u"出库仓库", "SName"), column(u"制单人", "theUser"), column(u"备注", "Remark", 100)};
@@ -158,7 +173,7 @@ QueryKind loanReturn()
     kind.menuName = QStringLiteral("归还入库单");
     kind.deleteNotice = QStringLiteral("当前选中归还单编号为 ");
     kind.deleteRefusal = QStringLiteral("当前选中归还单 有明细信息，不能删除！");
-    kind.filters = {numberFilter(), dateFilter(u"归还日期"), filter(u"归  还  人", F::AllPersons, "theGHPro"),
+    kind.filters = {numberFilter(), dateFilter(u"归还日期"), personsFilter(u"归  还  人", "theGHPro"),
                     handlerFilter(), makerFilter(), remarkFilter()};
     kind.masterColumns = {column(u"编号", "theNum", 86), column(u"归还日期", "myDate"), column(u"归还人", "theGHPro"),
                           column(u"经办人", "theBGPro"), column(u"制单人", "theUser"), column(u"备注", "Remark", 300)};
@@ -177,8 +192,8 @@ QueryKind approvedKind(const char16_t *dateTitle, const char16_t *storageTitle, 
 {
     QueryKind kind;
     kind.filters = {numberFilter(), dateFilter(dateTitle),
-                    {QString::fromUtf16(storageTitle), F::Storages, QStringLiteral("SName")},
-                    filter(u"审  批  人", F::AllPersons, "thePZPro"), handlerFilter(), makerFilter(), remarkFilter()};
+                    storagesFilter(storageTitle, "SName"), personsFilter(u"审  批  人", "thePZPro"), handlerFilter(),
+                    makerFilter(), remarkFilter()};
     kind.masterColumns = {column(u"编号", "theNum", 86), {QString::fromUtf16(dateTitle), QStringLiteral("myDate")},
                           {QString::fromUtf16(storageTitle), QStringLiteral("SName")}, column(u"审批人", "thePZPro"),
                           column(u"经办人", "theBGPro"), column(u"制单人", "theUser"), column(u"备注", "Remark", 300)};
@@ -227,9 +242,8 @@ QueryKind request()
     kind.menuName = QStringLiteral("物品申请单");
     kind.deleteNotice = QStringLiteral("当前选中物品申请单编号为 ");
     kind.deleteRefusal = QStringLiteral("当前选中物品申请单 有明细信息，不能删除！");
-    kind.filters = {numberFilter(), dateFilter(u"申请日期"), filter(u"部门名称", F::Departments, "DName"),
-                    filter(u"申  请  人", F::DepartmentPersons, "theSQPro"), handlerFilter(), makerFilter(),
-                    remarkFilter()};
+    kind.filters = QList<ListFilter>{numberFilter(), dateFilter(u"申请日期")} + departmentAndPersons(u"申  请  人", "theSQPro")
+                   + QList<ListFilter>{handlerFilter(), makerFilter(), remarkFilter()};
     kind.masterColumns = {column(u"编号", "theNum", 86), column(u"申请日期", "myDate"), column(u"部门名称", "DName"),
                           column(u"申请人", "theSQPro"), column(u"经办人", "theBGPro"), column(u"制单人", "theUser"),
                           column(u"备注", "Remark", 300)};
@@ -255,8 +269,8 @@ QueryKind transfer()
     kind.menuName = QStringLiteral("物品调拨单");
     kind.deleteNotice = QStringLiteral("当前选中物品调拨单编号为 ");
     kind.deleteRefusal = QStringLiteral("当前选中物品调拨单 有明细信息，不能删除！");
-    kind.filters = {numberFilter(), dateFilter(u"调拨日期"), filter(u"调拨仓库", F::Storages, "DBName"),
-                    filter(u"入库仓库", F::Storages, "RKName"), handlerFilter(), makerFilter(), remarkFilter()};
+    kind.filters = {numberFilter(), dateFilter(u"调拨日期"), storagesFilter(u"调拨仓库", "DBName"),
+                    storagesFilter(u"入库仓库", "RKName"), handlerFilter(), makerFilter(), remarkFilter()};
     kind.masterColumns = {column(u"编号", "theNum", 86), column(u"调拨日期", "myDate"), column(u"调拨仓库", "DBName"),
                           column(u"入库仓库", "RKName"), column(u"经办人", "theBGPro"), column(u"制单人", "theUser"),
                           column(u"备注", "Remark")};

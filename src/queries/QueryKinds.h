@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queries/ListFilter.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,23 +9,6 @@
 // What one document query window is: its tables, filters, columns, menus, texts and
 // the way a deleted line is taken back out of stock. The nine windows are these nine
 // descriptions over one window piece (QueryWindow).
-
-enum class QueryFilterKind {
-    Text,              // LIKE, anywhere in the column
-    Dates,             // a pair of date pickers, both ends included
-    Supplier,          // part of the supplier's name or of its pinyin initials
-    AllPersons,        // the lookups compare the chosen text with the column
-    DepartmentPersons, // persons of the department chosen in the filter before
-    Departments,
-    Storages,
-    Users,
-};
-
-struct QueryFilter {
-    QString caption;  // the check box
-    QueryFilterKind kind;
-    QString column;   // qualified when it is the header's (the builder adds it otherwise)
-};
 
 struct QueryColumn {
     QString title;    // the alias: the field name the window reads
@@ -50,7 +35,7 @@ struct QueryKind {
     QString menuName;        // "采购入库单": "打印采购入库单 &P", "删除采购入库单 &D"
     QString deleteNotice;    // followed by the number
     QString deleteRefusal;
-    QList<QueryFilter> filters;
+    QList<ListFilter> filters; // columns bare are the header's
     QList<QueryColumn> masterColumns;
     QString masterJoin;      // joined after the header table, or empty
     bool storageRestricted;

@@ -22,7 +22,7 @@ QString selectList(const QString &table, const QList<QueryColumn> &columns)
 }
 
 // FROM and WHERE of the master list and its count.
-BoundStatement condition(const QueryKind &kind, const QList<QueryFilterValue> &filters, const QStringList &userStorages)
+BoundStatement condition(const QueryKind &kind, const QList<FilterValue> &filters, const QStringList &userStorages)
 {
     const QString &header = kind.header;
     BoundStatement where{QStringLiteral(" FROM %1 %2 WHERE (%1.theDel = 0)").arg(header, kind.masterJoin), {}};
@@ -36,42 +36,23 @@ BoundStatement condition(const QueryKind &kind, const QList<QueryFilterValue> &f
         }
     }
     for (qsizetype i = 0; i < kind.filters.size() && i < filters.size(); ++i) {
-        const QueryFilter &filter = kind.filters[i];
-        const QueryFilterValue &value = filters[i];
-        if (!value.ticked)
+        const FilterValue &value = filters[i];
+        ListFilter filter = kind.filters[i];
+        // A ticked text filter left empty selects every row, those with no text too.
+        if (!value.ticked || (filter.kind == FilterKind::Text && value.text.isEmpty()))
             continue;
-        const QString column = qualified(header, filter.column);
-        switch (filter.kind) {
-        case QueryFilterKind::Text:
-            if (!value.text.isEmpty()) {
-                where.text += QStringLiteral(" AND (%1)").arg(likeCondition(column));
-                where.values << containing(value.text);
-            }
-            break;
-        case QueryFilterKind::Supplier:
-            if (!value.text.isEmpty()) {
-                where.text += QStringLiteral(" AND ((%1) OR (%2))")
-                                  .arg(likeCondition(QStringLiteral("UMerchant.MName")),
-                                       likeCondition(QStringLiteral("UMerchant.thePY")));
-                where.values << containing(value.text) << containing(value.text);
-            }
-            break;
-        case QueryFilterKind::Dates:
-            where.text += QStringLiteral(" AND (%1 >= ?) AND (%1 <= ?)").arg(column);
-            where.values << value.from << value.to;
-            break;
-        default: // a lookup: the chosen text, the empty text when nothing is chosen
-            where.text += QStringLiteral(" AND (%1 = ?)").arg(column);
-            where.values << value.text;
-            break;
-        }
+        for (QString &column : filter.columns)
+            column = qualified(header, column);
+        const SqlCondition condition = filterCondition(filter, value);
+        where.text += QStringLiteral(" AND ") + condition.text;
+        where.values += condition.values;
     }
     return where;
 }
 
 } // namespace
 
-PagedStatement masterStatement(const QueryKind &kind, const QList<QueryFilterValue> &filters, const QStringList &userStorages)
+PagedStatement masterStatement(const QueryKind &kind, const QList<FilterValue> &filters, const QStringList &userStorages)
 {
     BoundStatement where = condition(kind, filters, userStorages);
     // Numbers are given by the program, never NULL; the ID decides between equal ones.
@@ -81,7 +62,7 @@ PagedStatement masterStatement(const QueryKind &kind, const QList<QueryFilterVal
             {number, id}};
 }
 
-BoundStatement countStatement(const QueryKind &kind, const QList<QueryFilterValue> &filters, const QStringList &userStorages)
+BoundStatement countStatement(const QueryKind &kind, const QList<FilterValue> &filters, const QStringList &userStorages)
 {
     BoundStatement where = condition(kind, filters, userStorages);
     return {QStringLiteral("SELECT count(*)") + where.text, where.values};

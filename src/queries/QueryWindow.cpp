@@ -41,15 +41,15 @@ QAction *separator(QObject *parent)
 
 } // namespace
 
-QueryFilterValue QueryWindow::Filter::value() const
+FilterValue QueryWindow::Filter::value() const
 {
-    QueryFilterValue value{.ticked = tick->isChecked()};
+    FilterValue value{.ticked = tick->isChecked()};
     if (text)
         value.text = text->text();
     if (lookup)
         value.text = lookup->currentIndex() >= 0 ? lookup->currentText() : QString();
     if (from) {
-        value.from = from->date().toString(kDateFormat);
+        value.text = from->date().toString(kDateFormat);
         value.to = to->date().toString(kDateFormat);
     }
     return value;
@@ -87,7 +87,7 @@ QueryWindow::QueryWindow(AppServices services, const QueryKind &kind, QWidget *p
     resize(1000, 640);
 }
 
-QueryWindow::Filter QueryWindow::createFilter(const QueryFilter &definition, QHBoxLayout *cell, int &texts,
+QueryWindow::Filter QueryWindow::createFilter(const ListFilter &definition, QHBoxLayout *cell, int &texts,
                                               int &lookups)
 {
     Filter filter;
@@ -96,15 +96,14 @@ QueryWindow::Filter QueryWindow::createFilter(const QueryFilter &definition, QHB
     cell->addWidget(filter.tick);
     const auto tick = [box = filter.tick] { box->setChecked(true); };
     switch (definition.kind) {
-    case QueryFilterKind::Text:
-    case QueryFilterKind::Supplier:
+    case FilterKind::Text:
         filter.text = new QLineEdit;
         filter.text->setObjectName(QStringLiteral("Edit%1").arg(++texts));
         connect(filter.text, &QLineEdit::textEdited, filter.tick, tick);
         connect(filter.text, &QLineEdit::returnPressed, this, &QueryWindow::BitBtn1Click);
         cell->addWidget(filter.text, 1);
         break;
-    case QueryFilterKind::Dates:
+    case FilterKind::Dates:
         filter.from = new QDateEdit(QDate::currentDate().addMonths(-1));
         filter.to = new QDateEdit(QDate::currentDate());
         filter.from->setObjectName(QStringLiteral("DateTimePicker1"));
@@ -116,7 +115,7 @@ QueryWindow::Filter QueryWindow::createFilter(const QueryFilter &definition, QHB
             cell->addWidget(picker);
         }
         break;
-    default:
+    case FilterKind::Lookup:
         filter.lookup = new LookupComboBox;
         filter.lookup->setObjectName(QStringLiteral("DBLookupComboBox%1").arg(++lookups));
         connect(filter.lookup, &QComboBox::activated, filter.tick, tick);
@@ -126,23 +125,19 @@ QueryWindow::Filter QueryWindow::createFilter(const QueryFilter &definition, QHB
     return filter;
 }
 
-void QueryWindow::fillLookup(const QueryFilter &definition, LookupComboBox *lookup, LookupComboBox *&departments)
+void QueryWindow::connectRefills()
 {
-    switch (definition.kind) {
-    case QueryFilterKind::AllPersons: lookup->setLookup(m_services.dm.DBComPersonAll()); break;
-    case QueryFilterKind::Storages: lookup->setLookup(m_services.dm.DBComStorage()); break;
-    case QueryFilterKind::Users: lookup->setLookup(m_services.dm.DBComSUser()); break;
-    case QueryFilterKind::Departments:
-        lookup->setLookup(m_services.dm.DBComDepartment());
-        departments = lookup;
-        break;
-    case QueryFilterKind::DepartmentPersons:
-        // Empty until a department is chosen; each choice refills it with that department's persons.
-        connect(departments, &QComboBox::activated, lookup, [this, departments, lookup] {
-            lookup->setLookup(m_services.dm.DBComPerson(departments->currentText()));
-        });
-        break;
-    default: break;
+    for (qsizetype index = 0; index < m_kind.filters.size(); ++index) {
+        const QString persons = m_kind.filters[index].refillsPersonsOf;
+        LookupComboBox *departments = m_filters[index].lookup;
+        for (qsizetype target = 0; !persons.isEmpty() && target < m_kind.filters.size(); ++target) {
+            LookupComboBox *people = m_filters[target].lookup;
+            if (m_kind.filters[target].caption != persons || !departments || !people)
+                continue;
+            connect(departments, &QComboBox::activated, people, [this, departments, people] {
+                people->setLookup(m_services.dm.DBComPerson(departments->currentText()));
+            });
+        }
     }
 }
 
@@ -152,16 +147,16 @@ QWidget *QueryWindow::buildFilters()
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto *grid = new QGridLayout;
     int texts = 0, lookups = 0;
-    LookupComboBox *departments = nullptr;
-    for (const QueryFilter &definition : m_kind.filters) {
+    for (const ListFilter &definition : m_kind.filters) {
         auto *cell = new QHBoxLayout;
         const Filter filter = createFilter(definition, cell, texts, lookups);
-        if (filter.lookup)
-            fillLookup(definition, filter.lookup, departments);
+        if (filter.lookup && definition.lookup)
+            filter.lookup->setLookup(definition.lookup(m_services.dm));
         const int index = int(m_filters.size());
         grid->addLayout(cell, index / 4, index % 4);
         m_filters << filter;
     }
+    connectRefills();
 
     auto *search = new QPushButton(QStringLiteral("查询"));
     search->setObjectName(QStringLiteral("BitBtn1"));
@@ -247,9 +242,9 @@ QAction *QueryWindow::addLineCommand(const QString &caption, const char *objectN
     return action;
 }
 
-QList<QueryFilterValue> QueryWindow::filterValues() const
+QList<FilterValue> QueryWindow::filterValues() const
 {
-    QList<QueryFilterValue> values;
+    QList<FilterValue> values;
     for (const Filter &filter : m_filters)
         values << filter.value();
     return values;
@@ -271,7 +266,7 @@ void QueryWindow::BitBtn2Click()
 
 void QueryWindow::myRef()
 {
-    const QList<QueryFilterValue> filters = filterValues();
+    const QList<FilterValue> filters = filterValues();
     const QStringList &storages = m_services.context.UserStorages;
     m_documentRows->setStatement(m_services.dm.database(), masterStatement(m_kind, filters, storages));
     for (const QueryColumn &column : m_kind.masterColumns) {

@@ -33,7 +33,7 @@ public:
     RowsModel *documentRows() const { return m_documentRows; }
     DataGrid *lines() const { return m_lines; }
     QString selectedNumber() const { return m_selectedNumber; }
-    QList<QueryFilterValue> filterValues() const;
+    QList<FilterValue> filterValues() const;
 
 public Q_SLOTS:
     void BitBtn1Click(); // 查询
@@ -71,12 +71,13 @@ private:
         QLineEdit *text = nullptr;
         QDateEdit *from = nullptr, *to = nullptr;
         LookupComboBox *lookup = nullptr;
-        QueryFilterValue value() const;
+        FilterValue value() const;
     };
 
     QWidget *buildFilters();
-    Filter createFilter(const QueryFilter &definition, QHBoxLayout *cell, int &texts, int &lookups);
-    void fillLookup(const QueryFilter &definition, LookupComboBox *lookup, LookupComboBox *&departments);
+    Filter createFilter(const ListFilter &definition, QHBoxLayout *cell, int &texts, int &lookups);
+    // Picking a department refills the persons of the filter it names.
+    void connectRefills();
     QWidget *buildTotals();
     void buildMenus();
     void myRefhj();

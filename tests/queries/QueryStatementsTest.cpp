@@ -19,7 +19,7 @@ struct Statements : ::testing::Test {
     Statements() { db.dm.myESQL("insert into UMerchant (MName, thePY) values ('其他商店', 'QTSD')"); } // ID 1
 
     // Numbers listed by the purchase-in statement, in order.
-    QStringList numbers(const QueryKind &kind, const QList<QueryFilterValue> &filters)
+    QStringList numbers(const QueryKind &kind, const QList<FilterValue> &filters)
     {
         const BoundStatement statement = masterStatement(kind, filters, storages).whole();
         QSqlQuery query = db.dm.select(statement.text, statement.values);
@@ -33,9 +33,9 @@ struct Statements : ::testing::Test {
         return found;
     }
     // The filters of the purchase-in window with only filter `index` ticked.
-    static QList<QueryFilterValue> only(int index, QueryFilterValue value)
+    static QList<FilterValue> only(int index, FilterValue value)
     {
-        QList<QueryFilterValue> filters(8);
+        QList<FilterValue> filters(8);
         value.ticked = true;
         filters[index] = value;
         return filters;
@@ -72,8 +72,8 @@ TEST_F(Statements, LookupDateAndSupplierFilters)
     const QString recent = saveTestDocument(db, "UIn_CG", {{.item = item, .storage = second}}, "2026-02-01").number;
     db.dm.myESQL("update UIn_CG set MID=(select max(ID) from UMerchant) where theNum=?", {recent});
 
-    EXPECT_EQ(numbers(purchase, only(1, {.from = "2026-02-01", .to = "2026-02-28"})), QStringList{recent});
-    EXPECT_EQ(numbers(purchase, only(1, {.from = "2026-01-31", .to = "2026-01-31"})), QStringList{old});
+    EXPECT_EQ(numbers(purchase, only(1, {.text = "2026-02-01", .to = "2026-02-28"})), QStringList{recent});
+    EXPECT_EQ(numbers(purchase, only(1, {.text = "2026-01-31", .to = "2026-01-31"})), QStringList{old});
     EXPECT_EQ(numbers(purchase, only(2, {.text = "bjw"})), QStringList{recent});
     EXPECT_EQ(numbers(purchase, only(2, {.text = "文具"})), QStringList{recent});
     EXPECT_EQ(numbers(purchase, only(5, {.text = "二号仓库"})), QStringList{recent});

@@ -586,8 +586,12 @@ QString ensureLargeDatabase(const QString &fileName, const LargeDatabaseOptions 
 
 QString benchmarkDatabase()
 {
-    const LargeDatabaseOptions options;
-    return ensureLargeDatabase(QDir::temp().filePath(QStringLiteral("article-large-%1.edb").arg(options.seed)), options);
+    LargeDatabaseOptions options;
+    const QString scale = qEnvironmentVariable("ARTICLE_BENCH_SCALE", QStringLiteral("1"));
+    options.linesPerDay = qRound(options.linesPerDay * scale.toDouble());
+    const QString suffix = scale == QStringLiteral("1") ? QString() : QStringLiteral("-x") + scale;
+    return ensureLargeDatabase(QDir::temp().filePath(QStringLiteral("article-large-%1%2.edb").arg(options.seed).arg(suffix)),
+                               options);
 }
 
 DatabaseLocation benchmarkLocation()
