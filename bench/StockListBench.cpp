@@ -10,6 +10,7 @@
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "ui/Dialogs.h"
+#include "ui/RowsModel.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -49,11 +50,9 @@ void BM_StockListSearch(benchmark::State &state)
     const ListConditions conditions = stock.conditions(filterIndex, filterIndex == 3 ? QStringLiteral("笔") : QString(),
                                                        int(state.range(1)));
     for (auto _ : state) {
-        const BoundStatement list = config.statement.listStatement(conditions);
-        QSqlQuery rows = runStatement(stock.dm.database(), list.text, list.values, ResultRows::ForwardOnly);
-        int fetched = 0;
-        while (fetched < 256 && rows.next())
-            ++fetched;
+        RowsModel rows;
+        rows.setStatement(stock.dm.database(), config.statement.listStatement(conditions));
+        benchmark::DoNotOptimize(rows.rowCount());
         const BoundStatement totals = config.statement.totalsStatement(conditions);
         QSqlQuery sums = stock.dm.select(totals.text, totals.values);
         sums.next();
@@ -76,7 +75,7 @@ void BM_MovementReportOfEveryRow(benchmark::State &state)
         QSqlQuery count = stock.dm.select(totals.text, totals.values);
         count.next();
         const qint64 rows = count.value(0).toLongLong();
-        const BoundStatement list = config.statement.listStatement(conditions);
+        const BoundStatement list = config.statement.listStatement(conditions).whole();
         auto stockRows = std::make_unique<StatementRows>(
             runStatement(stock.dm.database(), list.text, list.values, ResultRows::ForwardOnly), rows);
         MovementReportRows report(std::move(stockRows),
