@@ -5,6 +5,7 @@
 #include "store/NewDatabase.h"
 #include "store/PinyinCode.h"
 #include "store/PinyinCollation.h"
+#include "store/Schema.h"
 #include "store/SqlStatement.h"
 
 #include <QDate>
@@ -590,7 +591,11 @@ QString benchmarkDatabase()
     const QString scale = qEnvironmentVariable("ARTICLE_BENCH_SCALE", QStringLiteral("1"));
     options.linesPerDay = qRound(options.linesPerDay * scale.toDouble());
     const QString suffix = scale == QStringLiteral("1") ? QString() : QStringLiteral("-x") + scale;
-    return ensureLargeDatabase(QDir::temp().filePath(QStringLiteral("article-large-%1%2.edb").arg(options.seed).arg(suffix)),
+    // Named by the schema version too: a file of an older schema is written again.
+    return ensureLargeDatabase(QDir::temp().filePath(QStringLiteral("article-large-%1-v%2%3.edb")
+                                                         .arg(options.seed)
+                                                         .arg(kSchemaVersion)
+                                                         .arg(suffix)),
                                options);
 }
 

@@ -31,10 +31,10 @@ QString ensureLargeDatabase(const QString &fileName,
                             const LargeDatabaseOptions &options = LargeDatabaseOptions());
 
 // The database the benchmarks share: the default options, kept in the temporary folder
-// as article-large-<seed>.edb and written at the first call (a few minutes). With
-// ARTICLE_BENCH_SCALE set to a factor ("0.5", "2", "4") the lines a day are that many
-// times the default, in article-large-<seed>-x<factor>.edb: the growth of a workload
-// with the size of the database.
+// as article-large-<seed>-v<schema version>.edb and written at the first call (a few
+// minutes). With ARTICLE_BENCH_SCALE set to a factor ("0.5", "2", "4") the lines a day
+// are that many times the default, in article-large-<seed>-v<version>-x<factor>.edb:
+// the growth of a workload with the size of the database.
 QString benchmarkDatabase();
 
 // The large database the list benchmarks read: the server database that
