@@ -4,7 +4,10 @@
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 
+#include <QSqlQuery>
+
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -167,22 +170,11 @@ QList<GroupColumn> groupColumns(const StatisticsKind &kind)
 }
 
 // The grid shows the code before the category and the name.
-QStringList shownColumns(const QList<GroupColumn> &grouped)
+QList<GroupColumn> shownOrder(QList<GroupColumn> columns)
 {
-    QStringList columns;
-    for (const GroupColumn &column : grouped)
-        columns << column.expression + QStringLiteral(" AS ") + column.title;
     const qsizetype code = columns.size() - 4;
     columns.move(code, code - 2);
     return columns;
-}
-
-QString grouping(const QList<GroupColumn> &grouped)
-{
-    QStringList expressions;
-    for (const GroupColumn &column : grouped)
-        expressions << column.expression;
-    return QStringLiteral(" GROUP BY ") + expressions.join(QLatin1Char(','));
 }
 
 // The grouped columns in turn, names in pinyin order.
@@ -197,18 +189,144 @@ QString ordering(const QList<GroupColumn> &grouped, SqlEngine engine)
 // A line whose returned quantity was never written counts as nothing returned.
 const QString kReturned = QStringLiteral("COALESCE(L.GHCount,0)");
 
-QStringList sumColumns(const StatisticsKind &kind)
+// A line's part of a sum as a whole number of ten-thousandths, rounded by the engine as
+// exactSum rounds it: adding these integers gives exactSum's figures on either engine.
+QString tenThousandths(const QString &expression)
 {
-    QStringList sums = {exactSum(QStringLiteral("L.theCount")) + QStringLiteral(" AS 数量"),
-                        exactSum(price(kind) + QStringLiteral("*L.theCount")) + QStringLiteral(" AS 金额")};
-    if (kind.returns != StatisticsReturns::None)
-        sums << exactSum(kReturned) + QStringLiteral(" AS 归还数量");
-    if (kind.returns == StatisticsReturns::ReturnedAndOut)
-        sums << exactSum(QStringLiteral("L.theCount-") + kReturned) + QStringLiteral(" AS 未还数量");
-    return sums;
+    return QStringLiteral("CAST(ROUND((") + expression + QStringLiteral(")*10000.0) AS BIGINT)");
 }
 
-// FROM and WHERE of both statements, adding the values to `values`.
+// Per line, the figures of the summed columns in order.
+QStringList lineFigures(const StatisticsKind &kind)
+{
+    QStringList figures = {tenThousandths(QStringLiteral("L.theCount")),
+                           tenThousandths(price(kind) + QStringLiteral("*L.theCount"))};
+    if (kind.returns != StatisticsReturns::None)
+        figures << tenThousandths(kReturned);
+    if (kind.returns == StatisticsReturns::ReturnedAndOut)
+        figures << tenThousandths(QStringLiteral("L.theCount-") + kReturned);
+    return figures;
+}
+
+// The statement of the ordered pass: the grouped columns in the grid's order, then the
+// line's figures, ordered by the grouped columns so that each group's lines are adjacent.
+BoundStatement orderedLines(const StatisticsKind &kind, const StatisticsFilter &filter,
+                            const QStringList &userStorages, SqlEngine engine)
+{
+    const QList<GroupColumn> grouped = groupColumns(kind);
+    QStringList columns;
+    for (const GroupColumn &column : shownOrder(grouped))
+        columns << column.expression;
+    BoundStatement statement = statisticsLineSource(kind, filter, userStorages);
+    statement.text = QStringLiteral("SELECT ") + (columns + lineFigures(kind)).join(QLatin1Char(','))
+                     + statement.text + ordering(grouped, engine);
+    return statement;
+}
+
+// A sum of whole ten-thousandths; like SUM, NULL until a value is added.
+class TenThousandthsSum {
+public:
+    void add(const QVariant &tenThousandths)
+    {
+        if (!tenThousandths.isNull())
+            add(tenThousandths.toLongLong());
+    }
+    void add(const TenThousandthsSum &other)
+    {
+        if (other.m_summed)
+            add(other.m_sum);
+    }
+    QVariant value() const { return m_summed ? QVariant(double(m_sum) / 10000.0) : QVariant(); }
+
+private:
+    void add(qint64 tenThousandths)
+    {
+        m_sum += tenThousandths;
+        m_summed = true;
+    }
+
+    qint64 m_sum = 0;
+    bool m_summed = false;
+};
+
+// Equal as GROUP BY compares: NULL with NULL only, text by its characters, figures exactly.
+bool sameGroupValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+// Sums the lines of the ordered pass: a run of adjacent lines with equal grouped columns
+// becomes one row of those columns and its sums, and every line adds to the totals.
+class AdjacentGroups {
+public:
+    AdjacentGroups(int groupColumns, int figures)
+        : m_groupColumns(groupColumns), m_rows(groupColumns + figures), m_sums(size_t(figures)),
+          m_totals(size_t(figures))
+    {
+    }
+
+    void add(const QSqlQuery &line)
+    {
+        if (!inCurrentGroup(line)) {
+            closeGroup();
+            for (int column = 0; column < m_groupColumns; ++column)
+                m_group << line.value(column);
+        }
+        for (size_t figure = 0; figure < m_sums.size(); ++figure)
+            m_sums[figure].add(line.value(m_groupColumns + int(figure)));
+    }
+
+    CompactRows takeRows()
+    {
+        closeGroup();
+        return std::move(m_rows);
+    }
+
+    QVariantList totals() const
+    {
+        QVariantList values;
+        for (const TenThousandthsSum &total : m_totals)
+            values << total.value();
+        return values;
+    }
+
+private:
+    bool inCurrentGroup(const QSqlQuery &line) const
+    {
+        if (m_group.isEmpty())
+            return false;
+        for (int column = 0; column < m_groupColumns; ++column) {
+            if (!sameGroupValue(line.value(column), m_group[column]))
+                return false;
+        }
+        return true;
+    }
+
+    void closeGroup()
+    {
+        if (m_group.isEmpty())
+            return;
+        for (size_t figure = 0; figure < m_sums.size(); ++figure) {
+            m_group << m_sums[figure].value();
+            m_totals[figure].add(m_sums[figure]);
+            m_sums[figure] = {};
+        }
+        m_rows.append(m_group);
+        m_group.clear();
+    }
+
+    const int m_groupColumns;
+    CompactRows m_rows;
+    QVariantList m_group; // the grouped columns of the group being summed
+    std::vector<TenThousandthsSum> m_sums;
+    std::vector<TenThousandthsSum> m_totals;
+};
+
+// FROM and WHERE of the lines, adding the values to `values`.
 QString linesAndConditions(const StatisticsKind &kind, const StatisticsFilter &filter,
                            const QStringList &userStorages, QVariantList &values)
 {
@@ -282,23 +400,29 @@ QStringList statisticsSumTitles(const StatisticsKind &kind)
     return kind.sheet.sums;
 }
 
-BoundStatement statisticsStatement(const StatisticsKind &kind, const StatisticsFilter &filter,
-                                   const QStringList &userStorages, SqlEngine engine)
+StatisticsResult computeStatistics(const QSqlDatabase &database, const StatisticsKind &kind,
+                                   const StatisticsFilter &filter, const QStringList &userStorages)
 {
-    BoundStatement statement;
-    const QList<GroupColumn> grouped = groupColumns(kind);
-    statement.text = QStringLiteral("SELECT ") + (shownColumns(grouped) + sumColumns(kind)).join(QLatin1Char(','))
-                    + linesAndConditions(kind, filter, userStorages, statement.values) + grouping(grouped)
-                    + ordering(grouped, engine);
-    return statement;
+    StatisticsResult result;
+    for (const GroupColumn &column : shownOrder(groupColumns(kind)))
+        result.titles << column.title;
+    const QStringList sumTitles = statisticsSumTitles(kind);
+    AdjacentGroups groups(int(result.titles.size()), int(sumTitles.size()));
+    result.titles += sumTitles;
+    const BoundStatement lines = orderedLines(kind, filter, userStorages, engineOf(database));
+    QSqlQuery query = runStatement(database, lines.text, lines.values, ResultRows::ForwardOnly);
+    while (query.next())
+        groups.add(query);
+    result.rows = groups.takeRows();
+    result.totals = groups.totals();
+    return result;
 }
 
-BoundStatement statisticsTotalsStatement(const StatisticsKind &kind, const StatisticsFilter &filter,
-                                         const QStringList &userStorages)
+BoundStatement statisticsLineSource(const StatisticsKind &kind, const StatisticsFilter &filter,
+                                    const QStringList &userStorages)
 {
     BoundStatement statement;
-    statement.text = QStringLiteral("SELECT ") + sumColumns(kind).join(QLatin1Char(','))
-                    + linesAndConditions(kind, filter, userStorages, statement.values);
+    statement.text = linesAndConditions(kind, filter, userStorages, statement.values);
     return statement;
 }
 
