@@ -7,6 +7,7 @@
 #include "stock/Statistics.h"
 #include "store/AppContext.h"
 #include "store/Schema.h"
+#include "store/SchemaUpgrade.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "ui/RowsModel.h"
@@ -31,6 +32,8 @@ struct MeasuringDatabase {
         const QString path = folder.filePath(QStringLiteral("db.edb"));
         QFile::copy(benchmarkDatabase(), path);
         dm.open(path);
+        // A shared file written by an older build is brought to this schema first.
+        upgradeSchema(dm.database());
         for (QString statement : schemaStatements(SqlEngine::SQLite)) {
             if (statement.contains(QStringLiteral(" INDEX "))) {
                 statement.replace(QStringLiteral(" INDEX "), QStringLiteral(" INDEX IF NOT EXISTS "));

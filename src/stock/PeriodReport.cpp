@@ -11,15 +11,16 @@
 
 namespace {
 
-// The period of a document: its date, or the first seven or four characters of it.
-QString periodKey(ReportPeriod period, const QString &dateColumn)
+// The label of the period a "yyyy-MM-dd" date falls in is its first ten, seven or four
+// characters.
+qsizetype labelLength(ReportPeriod period)
 {
     switch (period) {
-    case ReportPeriod::Day: return dateColumn;
-    case ReportPeriod::Month: return QStringLiteral("substr(%1,1,7)").arg(dateColumn);
-    case ReportPeriod::Year: return QStringLiteral("substr(%1,1,4)").arg(dateColumn);
+    case ReportPeriod::Day: return 10;
+    case ReportPeriod::Month: return 7;
+    case ReportPeriod::Year: return 4;
     }
-    return {};
+    return 0;
 }
 
 QString periodLabel(ReportPeriod period, const QDate &date)
@@ -67,28 +68,49 @@ PeriodBounds bounds(ReportPeriod period, const DateRange &range)
             periodLabel(period, nextPeriod(period, periodStart(period, range.to)))};
 }
 
-QString countStatement(const ReportKind &kind, ReportPeriod period, bool byStorage)
+// The statements group by the day itself, whatever the period: the index on myDate then
+// gives the days in order, where grouping by a part of the date would sort every line.
+// The days are added up into their months and years here.
+QString countStatement(const ReportKind &kind, bool byStorage)
 {
-    return QStringLiteral("SELECT %1, COUNT(ID) FROM %2 WHERE (theDel = 0) "
-                          "AND (myDate >= ?) AND (myDate < ?)%3 GROUP BY %1")
-        .arg(periodKey(period, QStringLiteral("myDate")), QLatin1String(kind.header),
-             byStorage ? QStringLiteral(" AND (SName = ?)") : QString());
+    return QStringLiteral("SELECT myDate, COUNT(ID) FROM %1 WHERE (theDel = 0) "
+                          "AND (myDate >= ?) AND (myDate < ?)%2 GROUP BY myDate")
+        .arg(QLatin1String(kind.header), byStorage ? QStringLiteral(" AND (SName = ?)") : QString());
 }
 
 // Only the item's price needs UArticle, and a line whose item is gone still moved its
 // quantity, so the item is joined outside and such a line adds nothing to the amount.
-QString sumStatement(const ReportKind &kind, ReportPeriod period, bool byStorage)
+QString sumStatement(const ReportKind &kind, bool byStorage)
 {
-    return QStringLiteral("SELECT %1, %2, %3 FROM %4 L "
-                          "INNER JOIN %5 H ON L.theNum = H.theNum%6 "
+    return QStringLiteral("SELECT H.myDate, %1, %2 FROM %3 L "
+                          "INNER JOIN %4 H ON L.theNum = H.theNum%5 "
                           "WHERE (H.theDel = 0) AND (L.theDel = 0) "
-                          "AND (H.myDate >= ?) AND (H.myDate < ?)%7 GROUP BY %1")
-        .arg(periodKey(period, QStringLiteral("H.myDate")), exactSum(QStringLiteral("L.theCount")),
-             exactSum(QLatin1String(kind.amount)),
+                          "AND (H.myDate >= ?) AND (H.myDate < ?)%6 GROUP BY H.myDate")
+        .arg(exactSum(QStringLiteral("L.theCount")), exactSum(QLatin1String(kind.amount)),
              QLatin1String(kind.lines), QLatin1String(kind.header),
              kind.needsArticle ? QStringLiteral(" LEFT JOIN UArticle A ON L.AID = A.ID") : QString(),
              byStorage ? QStringLiteral(" AND (H.SName = ?)") : QString());
 }
+
+// The rows of a report by period label: finds the row a day's figures add to.
+class PeriodRows {
+public:
+    PeriodRows(ReportPeriod period, const QStringList &labels) : m_labelLength(labelLength(period))
+    {
+        for (qsizetype row = 0; row < labels.size(); ++row)
+            m_rowOfLabel.insert(labels[row], row);
+    }
+
+    // The row of the period that holds `day`, or -1 for a day outside the periods.
+    qsizetype rowOfDay(const QVariant &day) const
+    {
+        return m_rowOfLabel.value(day.toString().left(m_labelLength), -1);
+    }
+
+private:
+    qsizetype m_labelLength;
+    QHash<QString, qsizetype> m_rowOfLabel;
+};
 
 } // namespace
 
@@ -133,12 +155,10 @@ QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPerio
                                        const DateRange &range, const std::optional<QString> &storage)
 {
     const QStringList labels = periodLabels(period, range);
+    const PeriodRows periods(period, labels);
     QVector<ReportRow> rows(labels.size());
-    QHash<QString, qsizetype> rowOfPeriod;
-    for (qsizetype i = 0; i < labels.size(); ++i) {
+    for (qsizetype i = 0; i < labels.size(); ++i)
         rows[i].period = labels[i];
-        rowOfPeriod.insert(labels[i], i);
-    }
     const PeriodBounds limits = bounds(period, range);
     for (size_t k = 0; k < kReportKinds; ++k) {
         const ReportKind &kind = reportKinds()[k];
@@ -147,21 +167,28 @@ QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPerio
         if (byStorage)
             values << *storage;
 
-        QSqlQuery counts = runStatement(database, countStatement(kind, period, byStorage), values,
+        QSqlQuery counts = runStatement(database, countStatement(kind, byStorage), values,
                                         ResultRows::ForwardOnly);
         while (counts.next()) {
-            const auto row = rowOfPeriod.constFind(counts.value(0).toString());
-            if (row != rowOfPeriod.cend())
-                rows[*row].kinds[k].documents = counts.value(1).toLongLong();
+            const qsizetype row = periods.rowOfDay(counts.value(0));
+            if (row >= 0)
+                rows[row].kinds[k].documents += counts.value(1).toLongLong();
         }
-        QSqlQuery sums = runStatement(database, sumStatement(kind, period, byStorage), values,
+        // The days' exact sums add up exactly into their periods.
+        QVector<FigureSum> quantities(rows.size());
+        QVector<FigureSum> amounts(rows.size());
+        QSqlQuery sums = runStatement(database, sumStatement(kind, byStorage), values,
                                       ResultRows::ForwardOnly);
         while (sums.next()) {
-            const auto row = rowOfPeriod.constFind(sums.value(0).toString());
-            if (row == rowOfPeriod.cend())
-                continue;
-            rows[*row].kinds[k].quantity = roundMoney(sums.value(1).toDouble());
-            rows[*row].kinds[k].amount = roundMoney(sums.value(2).toDouble());
+            const qsizetype row = periods.rowOfDay(sums.value(0));
+            if (row >= 0) {
+                quantities[row].add(sums.value(1).toDouble());
+                amounts[row].add(sums.value(2).toDouble());
+            }
+        }
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            rows[row].kinds[k].quantity = roundMoney(quantities[row].value());
+            rows[row].kinds[k].amount = roundMoney(amounts[row].value());
         }
     }
     return rows;

@@ -4,7 +4,14 @@
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 
+#include <QHash>
+#include <QSqlQuery>
+
+#include <array>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -143,53 +150,49 @@ struct GroupColumn {
     bool text = true;
 };
 
-QList<GroupColumn> groupColumns(const StatisticsKind &kind)
+// The party's grouped columns, first in the order.
+QList<GroupColumn> partyColumns(const StatisticsKind &kind)
 {
-    QList<GroupColumn> columns;
     switch (kind.party) {
-    case StatisticsParty::None: break;
+    case StatisticsParty::None: return {};
     case StatisticsParty::PersonAndStorage:
-        columns << GroupColumn{QStringLiteral("H.") + kind.personColumn, kind.personTitle}
-                << GroupColumn{QStringLiteral("H.SName"), kind.storageTitle};
-        break;
+        return {GroupColumn{QStringLiteral("H.") + kind.personColumn, kind.personTitle},
+                GroupColumn{QStringLiteral("H.SName"), kind.storageTitle}};
     case StatisticsParty::DepartmentAndPerson:
-        columns << GroupColumn{QStringLiteral("H.DName"), QStringLiteral("部门名称")}
-                << GroupColumn{QStringLiteral("H.") + kind.personColumn, kind.personTitle};
-        break;
+        return {GroupColumn{QStringLiteral("H.DName"), QStringLiteral("部门名称")},
+                GroupColumn{QStringLiteral("H.") + kind.personColumn, kind.personTitle}};
     }
-    columns << GroupColumn{QStringLiteral("A.AType"), QStringLiteral("物品分类")}
-            << GroupColumn{QStringLiteral("A.AName"), QStringLiteral("物品名称")}
-            << GroupColumn{QStringLiteral("A.theNum"), QStringLiteral("物品编码"), false}
-            << GroupColumn{QStringLiteral("A.AStandard"), QStringLiteral("规格型号")}
-            << GroupColumn{QStringLiteral("A.AUnit"), QStringLiteral("单位")}
-            << GroupColumn{price(kind), QStringLiteral("单价"), false};
-    return columns;
+    return {};
+}
+
+// The item's grouped columns in the order of grouping.
+QList<GroupColumn> itemColumns()
+{
+    return {GroupColumn{QStringLiteral("A.AType"), QStringLiteral("物品分类")},
+            GroupColumn{QStringLiteral("A.AName"), QStringLiteral("物品名称")},
+            GroupColumn{QStringLiteral("A.theNum"), QStringLiteral("物品编码"), false},
+            GroupColumn{QStringLiteral("A.AStandard"), QStringLiteral("规格型号")},
+            GroupColumn{QStringLiteral("A.AUnit"), QStringLiteral("单位")}};
 }
 
 // The grid shows the code before the category and the name.
-QStringList shownColumns(const QList<GroupColumn> &grouped)
+QList<GroupColumn> shownItemColumns()
 {
-    QStringList columns;
-    for (const GroupColumn &column : grouped)
-        columns << column.expression + QStringLiteral(" AS ") + column.title;
-    const qsizetype code = columns.size() - 4;
-    columns.move(code, code - 2);
+    QList<GroupColumn> columns = itemColumns();
+    columns.move(2, 0);
     return columns;
 }
 
-QString grouping(const QList<GroupColumn> &grouped)
+GroupColumn priceColumn(const StatisticsKind &kind)
 {
-    QStringList expressions;
-    for (const GroupColumn &column : grouped)
-        expressions << column.expression;
-    return QStringLiteral(" GROUP BY ") + expressions.join(QLatin1Char(','));
+    return GroupColumn{price(kind), QStringLiteral("单价"), false};
 }
 
 // The grouped columns in turn, names in pinyin order.
-QString ordering(const QList<GroupColumn> &grouped, SqlEngine engine)
+QString ordering(const StatisticsKind &kind, SqlEngine engine)
 {
     QStringList keys;
-    for (const GroupColumn &column : grouped)
+    for (const GroupColumn &column : partyColumns(kind) + itemColumns() + QList{priceColumn(kind)})
         keys << column.expression + (column.text ? pinyinCollation(engine) : QString());
     return QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(','));
 }
@@ -197,18 +200,210 @@ QString ordering(const QList<GroupColumn> &grouped, SqlEngine engine)
 // A line whose returned quantity was never written counts as nothing returned.
 const QString kReturned = QStringLiteral("COALESCE(L.GHCount,0)");
 
-QStringList sumColumns(const StatisticsKind &kind)
+// A line's part of a sum as a whole number of ten-thousandths, rounded by the engine as
+// exactSum rounds it: adding these integers gives exactSum's figures on either engine.
+QString tenThousandths(const QString &expression)
 {
-    QStringList sums = {exactSum(QStringLiteral("L.theCount")) + QStringLiteral(" AS 数量"),
-                        exactSum(price(kind) + QStringLiteral("*L.theCount")) + QStringLiteral(" AS 金额")};
-    if (kind.returns != StatisticsReturns::None)
-        sums << exactSum(kReturned) + QStringLiteral(" AS 归还数量");
-    if (kind.returns == StatisticsReturns::ReturnedAndOut)
-        sums << exactSum(QStringLiteral("L.theCount-") + kReturned) + QStringLiteral(" AS 未还数量");
-    return sums;
+    return QStringLiteral("CAST(ROUND((") + expression + QStringLiteral(")*10000.0) AS BIGINT)");
 }
 
-// FROM and WHERE of both statements, adding the values to `values`.
+// Per line, the figures of the summed columns in order.
+QStringList lineFigures(const StatisticsKind &kind)
+{
+    QStringList figures = {tenThousandths(QStringLiteral("L.theCount")),
+                           tenThousandths(price(kind) + QStringLiteral("*L.theCount"))};
+    if (kind.returns != StatisticsReturns::None)
+        figures << tenThousandths(kReturned);
+    if (kind.returns == StatisticsReturns::ReturnedAndOut)
+        figures << tenThousandths(QStringLiteral("L.theCount-") + kReturned);
+    return figures;
+}
+
+// The statement of the ordered pass, ordered by the grouped columns so that each group's
+// lines are adjacent. Per line the party's columns, the item's ID (its columns are read
+// once, by GroupedItems), the price and the figures.
+BoundStatement orderedLines(const StatisticsKind &kind, const StatisticsFilter &filter,
+                            const QStringList &userStorages, SqlEngine engine)
+{
+    QStringList columns;
+    for (const GroupColumn &column : partyColumns(kind))
+        columns << column.expression;
+    columns << QStringLiteral("A.ID") << price(kind) << lineFigures(kind);
+    BoundStatement statement = statisticsLineSource(kind, filter, userStorages);
+    statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + statement.text
+                     + ordering(kind, engine);
+    return statement;
+}
+
+// The item's grouped columns in the grid's order, read once for every item instead of with
+// every line. Items alike in all of them (codes may be empty) share one entry, as GROUP BY
+// puts their lines in one group.
+class GroupedItems {
+public:
+    explicit GroupedItems(const QSqlDatabase &database)
+    {
+        QStringList columns = {QStringLiteral("A.ID")};
+        for (const GroupColumn &column : shownItemColumns())
+            columns << column.expression;
+        QSqlQuery items = runStatement(database,
+                                       QStringLiteral("SELECT %1 FROM UArticle A").arg(columns.join(QLatin1Char(','))),
+                                       {}, ResultRows::ForwardOnly);
+        std::map<std::array<std::optional<QString>, kColumns>, int> entryOfValues;
+        while (items.next()) {
+            QVariantList values;
+            std::array<std::optional<QString>, kColumns> key;
+            for (int column = 0; column < kColumns; ++column) {
+                values << items.value(column + 1);
+                if (!values.last().isNull())
+                    key[size_t(column)] = values.last().toString();
+            }
+            const auto [entry, added] = entryOfValues.try_emplace(key, int(m_entries.size()));
+            if (added)
+                m_entries << values;
+            m_entryOfItem.insert(items.value(0).toLongLong(), entry->second);
+        }
+        m_gone = int(m_entries.size());
+        m_entries << QVariantList(kColumns);
+    }
+
+    // An item removed after its lines were read (on a server the two statements see the
+    // database at two moments) shows without its columns.
+    int entryOf(qlonglong item) const { return m_entryOfItem.value(item, m_gone); }
+    const QVariantList &columns(int entry) const { return m_entries[entry]; }
+
+private:
+    static constexpr int kColumns = 5; // those of itemColumns()
+    QHash<qlonglong, int> m_entryOfItem;
+    QList<QVariantList> m_entries;
+    int m_gone = 0;
+};
+
+// A sum of whole ten-thousandths; like SUM, NULL until a value is added.
+class TenThousandthsSum {
+public:
+    void add(const QVariant &tenThousandths)
+    {
+        if (!tenThousandths.isNull())
+            add(tenThousandths.toLongLong());
+    }
+    void add(const TenThousandthsSum &other)
+    {
+        if (other.m_summed)
+            add(other.m_sum);
+    }
+    QVariant value() const { return m_summed ? QVariant(double(m_sum) / 10000.0) : QVariant(); }
+
+private:
+    void add(qint64 tenThousandths)
+    {
+        m_sum += tenThousandths;
+        m_summed = true;
+    }
+
+    qint64 m_sum = 0;
+    bool m_summed = false;
+};
+
+// Equal as GROUP BY compares: NULL with NULL only, text by its characters, figures exactly.
+bool sameGroupValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+// What a line is grouped by.
+struct GroupKey {
+    QVariantList party;
+    int item = 0; // entry in GroupedItems
+    QVariant price;
+};
+
+// Neighbours in the order share their first columns most often, so the last compare first.
+bool sameGroup(const GroupKey &a, const GroupKey &b)
+{
+    if (!sameGroupValue(a.price, b.price) || a.item != b.item)
+        return false;
+    for (qsizetype column = a.party.size() - 1; column >= 0; --column) {
+        if (!sameGroupValue(a.party[column], b.party[column]))
+            return false;
+    }
+    return true;
+}
+
+// Sums the lines of the ordered pass: a run of adjacent lines of one group becomes one row
+// of the grouped columns and its sums, and every line adds to the totals.
+class AdjacentGroups {
+public:
+    // Rows of `columns` columns: the party's, the item's, the price and `figures` sums.
+    AdjacentGroups(const GroupedItems &items, int columns, int partyColumns, int figures)
+        : m_items(items), m_partyColumns(partyColumns), m_rows(columns),
+          m_sums(size_t(figures)), m_totals(size_t(figures))
+    {
+        m_group.party.resize(partyColumns);
+        m_line.party.resize(partyColumns);
+    }
+
+    // Reads a line of the statement of orderedLines().
+    void add(const QSqlQuery &line)
+    {
+        for (int column = 0; column < m_partyColumns; ++column)
+            m_line.party[column] = line.value(column);
+        m_line.item = m_items.entryOf(line.value(m_partyColumns).toLongLong());
+        m_line.price = line.value(m_partyColumns + 1);
+        if (!m_groupOpen || !sameGroup(m_line, m_group)) {
+            closeGroup();
+            std::swap(m_group, m_line);
+            m_groupOpen = true;
+        }
+        for (size_t figure = 0; figure < m_sums.size(); ++figure)
+            m_sums[figure].add(line.value(m_partyColumns + 2 + int(figure)));
+    }
+
+    CompactRows takeRows()
+    {
+        closeGroup();
+        return std::move(m_rows);
+    }
+
+    QVariantList totals() const
+    {
+        QVariantList values;
+        for (const TenThousandthsSum &total : m_totals)
+            values << total.value();
+        return values;
+    }
+
+private:
+    void closeGroup()
+    {
+        if (!m_groupOpen)
+            return;
+        m_row.clear();
+        m_row << m_group.party << m_items.columns(m_group.item) << m_group.price;
+        for (size_t figure = 0; figure < m_sums.size(); ++figure) {
+            m_row << m_sums[figure].value();
+            m_totals[figure].add(m_sums[figure]);
+            m_sums[figure] = {};
+        }
+        m_rows.append(m_row);
+        m_groupOpen = false;
+    }
+
+    const GroupedItems &m_items;
+    const int m_partyColumns;
+    CompactRows m_rows;
+    GroupKey m_group; // the group being summed
+    GroupKey m_line;  // the line just read
+    bool m_groupOpen = false;
+    QVariantList m_row;
+    std::vector<TenThousandthsSum> m_sums;
+    std::vector<TenThousandthsSum> m_totals;
+};
+
+// FROM and WHERE of the lines, adding the values to `values`.
 QString linesAndConditions(const StatisticsKind &kind, const StatisticsFilter &filter,
                            const QStringList &userStorages, QVariantList &values)
 {
@@ -282,23 +477,32 @@ QStringList statisticsSumTitles(const StatisticsKind &kind)
     return kind.sheet.sums;
 }
 
-BoundStatement statisticsStatement(const StatisticsKind &kind, const StatisticsFilter &filter,
-                                   const QStringList &userStorages, SqlEngine engine)
+StatisticsResult computeStatistics(const QSqlDatabase &database, const StatisticsKind &kind,
+                                   const StatisticsFilter &filter, const QStringList &userStorages)
 {
-    BoundStatement statement;
-    const QList<GroupColumn> grouped = groupColumns(kind);
-    statement.text = QStringLiteral("SELECT ") + (shownColumns(grouped) + sumColumns(kind)).join(QLatin1Char(','))
-                    + linesAndConditions(kind, filter, userStorages, statement.values) + grouping(grouped)
-                    + ordering(grouped, engine);
-    return statement;
+    const QList<GroupColumn> party = partyColumns(kind);
+    StatisticsResult result;
+    for (const GroupColumn &column : party + shownItemColumns() + QList{priceColumn(kind)})
+        result.titles << column.title;
+    const QStringList sumTitles = statisticsSumTitles(kind);
+    result.titles += sumTitles;
+    const BoundStatement lines = orderedLines(kind, filter, userStorages, engineOf(database));
+    QSqlQuery query = runStatement(database, lines.text, lines.values, ResultRows::ForwardOnly);
+    // Read while the lines' statement is open: SQLite reads both in one snapshot.
+    const GroupedItems items(database);
+    AdjacentGroups groups(items, int(result.titles.size()), int(party.size()), int(sumTitles.size()));
+    while (query.next())
+        groups.add(query);
+    result.rows = groups.takeRows();
+    result.totals = groups.totals();
+    return result;
 }
 
-BoundStatement statisticsTotalsStatement(const StatisticsKind &kind, const StatisticsFilter &filter,
-                                         const QStringList &userStorages)
+BoundStatement statisticsLineSource(const StatisticsKind &kind, const StatisticsFilter &filter,
+                                    const QStringList &userStorages)
 {
     BoundStatement statement;
-    statement.text = QStringLiteral("SELECT ") + sumColumns(kind).join(QLatin1Char(','))
-                    + linesAndConditions(kind, filter, userStorages, statement.values);
+    statement.text = linesAndConditions(kind, filter, userStorages, statement.values);
     return statement;
 }
 

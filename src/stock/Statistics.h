@@ -1,10 +1,12 @@
 #pragma once
 
 #include "sheets/SheetExport.h"
+#include "store/CompactRows.h"
 #include "store/Schema.h"
 #include "store/SqlStatement.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -67,13 +69,26 @@ struct StatisticsFilter {
     ReturnState returnState = ReturnState::NotReturned;
 };
 
-// The grouped rows and the totals of the same lines. Only documents of the user's
-// storages count, so a user without storages gets nothing. The rows come in the order of
-// their grouping: names by pinyin, for the engine of `engine`.
-BoundStatement statisticsStatement(const StatisticsKind &kind, const StatisticsFilter &filter,
-                                   const QStringList &userStorages, SqlEngine engine);
-BoundStatement statisticsTotalsStatement(const StatisticsKind &kind, const StatisticsFilter &filter,
-                                         const QStringList &userStorages);
+// The statistics of a run: one row per group of lines with equal party, item and price,
+// in the grid's column order, and the totals of all the lines.
+struct StatisticsResult {
+    QStringList titles; // the grid's column titles, the summed ones last
+    CompactRows rows;   // in the order of the grouping columns, names by pinyin
+    QVariantList totals; // per statisticsSumTitles(); NULL where no line had a value, as SUM
+};
+
+// Only documents of the user's storages count, so a user without storages gets nothing.
+// One ordered pass over the lines: adjacent lines of one group are summed here, exactly
+// as exactSum (SqlStatement.h) sums, and the totals come from the same pass.
+StatisticsResult computeStatistics(const QSqlDatabase &database, const StatisticsKind &kind,
+                                   const StatisticsFilter &filter, const QStringList &userStorages);
+
+// FROM and WHERE of the lines a run sums, with the values of their "?": the live lines of
+// the live documents of the user's storages that pass the filter. H is the header, L the
+// line and A its item.
+BoundStatement statisticsLineSource(const StatisticsKind &kind, const StatisticsFilter &filter,
+                                    const QStringList &userStorages);
+
 // The titles of the summed columns, in order: "数量", "金额", and "归还数量", "未还数量"
 // where the kind has them.
 QStringList statisticsSumTitles(const StatisticsKind &kind);

@@ -3,7 +3,6 @@
 #include "stock/UnusedLists.h"
 #include "store/AppContext.h"
 #include "store/Numbers.h"
-#include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "ui/DataGrid.h"
 #include "ui/LookupComboBox.h"
@@ -198,18 +197,15 @@ StatisticsFilter StatisticsWindow::filter() const
 
 void StatisticsWindow::run()
 {
-    const StatisticsFilter current = filter();
-    const QStringList &storages = m_services.context.UserStorages;
-    const BoundStatement rows = statisticsStatement(m_kind, current, storages, m_services.dm.engine());
-    // Read once from top to bottom: over years of documents the rows are many.
-    QSqlQuery query = runStatement(m_services.dm.database(), rows.text, rows.values, ResultRows::ForwardOnly);
-    m_grid->load(query);
+    StatisticsResult result =
+        computeStatistics(m_services.dm.database(), m_kind, filter(), m_services.context.UserStorages);
+    m_grid->setRows(result.titles, std::move(result.rows));
     for (int column = 0; column < m_kind.gridWidths.size(); ++column)
         m_grid->setColumnWidth(column, m_kind.gridWidths[column]);
     m_grid->widenFigureColumns();
-    const BoundStatement totals = statisticsTotalsStatement(m_kind, current, storages);
-    QSqlQuery totalsQuery = m_services.dm.select(totals.text, totals.values);
-    m_totals->load(totalsQuery);
+    CompactRows totals(int(result.totals.size()));
+    totals.append(result.totals);
+    m_totals->setRows(statisticsSumTitles(m_kind), std::move(totals));
     showTotals();
     m_export->setEnabled(true);
     addUnusedMenu();

@@ -20,6 +20,17 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_rows(new RowsModel(t
 void DataGrid::load(QSqlQuery &query)
 {
     m_rows->load(query);
+    rowsReplaced();
+}
+
+void DataGrid::setRows(const QStringList &titles, CompactRows rows)
+{
+    m_rows->setRows(titles, std::move(rows));
+    rowsReplaced();
+}
+
+void DataGrid::rowsReplaced()
+{
     m_sortedColumn = -1;
     for (int column = 0; column < m_rows->columnCount(); ++column)
         setColumnHidden(column, false);

@@ -14,6 +14,8 @@ public:
 
     RowsModel *rows() const { return m_rows; }
     void load(QSqlQuery &query);
+    // The same for rows read elsewhere.
+    void setRows(const QStringList &titles, CompactRows rows);
     void setTitleSorting(bool on) { m_titleSorting = on; }
     void hideColumns(const QStringList &titles);
     void setColumnWidthByTitle(const QString &title, int width);
@@ -33,6 +35,9 @@ public:
     void titleClick(int column);
 
 private:
+    // After new rows: unsorted, every column shown, the cursor on the first row.
+    void rowsReplaced();
+
     RowsModel *m_rows;
     bool m_titleSorting = false;
     int m_sortedColumn = -1;

@@ -4,6 +4,7 @@
 #include "stock/PeriodReport.h"
 #include "store/DatabaseError.h"
 #include "store/Numbers.h"
+#include "store/SqlStatement.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -254,6 +255,74 @@ TEST_F(PeriodReport, GroupedComputationEqualsThePerPeriodDefinitionOnRandomData)
             SCOPED_TRACE(QString("%1 %2").arg(r.from, storage.value_or("")).toStdString());
             EXPECT_EQ(computePeriodReport(db.dm.database(), r.period, range, storage),
                       perPeriodReport(db, r.period, range, storage));
+        }
+    }
+}
+
+// The report as statements grouped by the period itself compute it: per kind one count
+// and one exact sum grouped by the date, or by its first seven or four characters.
+QVector<ReportRow> groupedByPeriod(TestDatabase &db, ReportPeriod period, const DateRange &range,
+                                   const std::optional<QString> &storage)
+{
+    const QString key = period == ReportPeriod::Day     ? "%1myDate"
+                        : period == ReportPeriod::Month ? "substr(%1myDate,1,7)"
+                                                        : "substr(%1myDate,1,4)";
+    const QStringList labels = periodLabels(period, range);
+    QVector<ReportRow> rows;
+    for (const QString &label : labels)
+        rows << ReportRow{label, {}};
+    for (int k = 0; k < kReportKinds; ++k) {
+        const ReportKind &kind = reportKinds()[k];
+        const bool byStorage = storage && kind.storageFiltered;
+        QVariantList values = {labels.first(), labels.last()};
+        if (byStorage)
+            values << *storage;
+        const QString storageCondition = byStorage ? " AND SName = ?" : "";
+        QSqlQuery counts = db.dm.select(QString("SELECT %1, COUNT(ID) FROM %2 WHERE theDel = 0 AND %1 >= ? "
+                                                "AND %1 <= ?%3 GROUP BY %1")
+                                            .arg(key.arg(""), kind.header, storageCondition),
+                                        values);
+        while (counts.next())
+            rows[labels.indexOf(counts.value(0).toString())].kinds[k].documents = counts.value(1).toLongLong();
+        QSqlQuery sums = db.dm.select(
+            QString("SELECT %1, %2, %3 FROM %4 L JOIN %5 H ON L.theNum = H.theNum LEFT JOIN UArticle A "
+                    "ON A.ID = L.AID WHERE H.theDel = 0 AND L.theDel = 0 AND %1 >= ? AND %1 <= ?%6 GROUP BY %1")
+                .arg(key.arg("H."), exactSum("L.theCount"), exactSum(kind.amount), kind.lines, kind.header,
+                     byStorage ? " AND H.SName = ?" : ""),
+            values);
+        while (sums.next()) {
+            ReportFigures &figures = rows[labels.indexOf(sums.value(0).toString())].kinds[k];
+            figures.quantity = roundMoney(sums.value(1).toDouble());
+            figures.amount = roundMoney(sums.value(2).toDouble());
+        }
+    }
+    return rows;
+}
+
+// Days add up into months and years exactly, also where binary sums drift: 0.07 a day.
+TEST_F(PeriodReport, DaysAddUpToThePeriodGroupedStatementsFigures)
+{
+    documents.addRandom(20240601, date("2022-11-20"), date("2024-02-10"), 1500);
+    for (int day = 1; day <= 28; ++day) {
+        const QString date = QString("2023-06-%1").arg(day, 2, 10, QChar('0'));
+        for (const char *header : {"USQ", "UIn_CG", "UOut_LY", "UOut_JC", "UIn_GH", "UOut_BS"})
+            documents.add(header, date, "一号库", {{3, 0.1, 0.7}, {2, 0.3, 0.1}});
+    }
+    const struct {
+        ReportPeriod period;
+        const char *from;
+        const char *to;
+    } ranges[] = {
+        {ReportPeriod::Day, "2023-05-25", "2023-07-05"},
+        {ReportPeriod::Month, "2022-11-25", "2024-01-03"},
+        {ReportPeriod::Year, "2021-05-05", "2024-05-05"},
+    };
+    for (const auto &r : ranges) {
+        for (const std::optional<QString> &storage : {std::optional<QString>(), std::optional<QString>("一号库")}) {
+            const DateRange range{date(r.from), date(r.to)};
+            SCOPED_TRACE(QString("%1 %2").arg(r.from, storage.value_or("")).toStdString());
+            EXPECT_EQ(computePeriodReport(db.dm.database(), r.period, range, storage),
+                      groupedByPeriod(db, r.period, range, storage));
         }
     }
 }

@@ -1,4 +1,5 @@
 // The six statistics windows and the lists of items and persons without documents.
+#include "GroupedStatistics.h"
 #include "StockFixture.h"
 #include "stock/StatisticsWindow.h"
 #include "stock/UnusedLists.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +253,136 @@ TEST_F(Statistics, ItemPriceOfTheRunAndNoStoragesMeansNoRows)
     window.run();
     EXPECT_EQ(window.grid()->rows()->rowCount(), 0);
     EXPECT_EQ(totalLabels(window), QStringList({"数量：0", "金额：0"}));
+}
+
+// Besides the fixture's documents, lines that group and sum awkwardly in every kind: two
+// items without a code, name or standard that are alike in everything else and so make
+// one group, and a third whose standard is empty rather than missing, names that differ
+// only in letter case, an item named and
+// specified like another with its own code, one without a price, returns never written,
+// and figures whose binary sums are not exact (ten lines of 0.1).
+struct StatisticsReference : Statistics {
+    StatisticsReference()
+    {
+        db.dm.myESQL("INSERT INTO UArticle (ID, theNum, AType, AName, AStandard, AUnit, APrice, Remark) VALUES "
+                     "(4, NULL, '办公', NULL, NULL, '支', 0.1, ''), (5, NULL, '办公', NULL, NULL, '支', 0.1, ''), "
+                     "(6, '0006', '办公', 'pen', '', '支', 0.7, ''), (7, '0007', '办公', 'Pen', '', '支', 0.7, ''), "
+                     "(8, '0008', '工具', '扳手', '', '把', NULL, ''), (9, '0009', '', '铅笔', NULL, '支', 0.2, ''), "
+                     "(10, '0010', '办公', '铅笔', 'HB', '支', 10, ''), (11, NULL, '办公', NULL, '', '支', 0.1, '')");
+        QList<Line> first = {{4, 0.1, 0.1, 0.1}, {5, 0.2, 0.1}, {4, 0.1, 0.1}, {7, 0.7, 0.7, 0.7},
+                             {8, 3, 0.3},        {9, 1, 0.2},   {10, 1, 10, 1}, {11, 0.5, 0.1}};
+        for (int line = 0; line < 10; ++line)
+            first << Line{6, 0.1, 0.7};
+        for (const Kind &kind : kKinds) {
+            add(kind.header, "2024-03-05", "一号库", "张三", "行政部", first);
+            add(kind.header, "2024-03-20", "二号库", "李四", "财务部", {{4, 0.3, 0.1}, {8, 1, 0.3}, {6, 0.7, 0.7, 0.7}});
+            const QString lines = QString(kind.header) + "_Bill";
+            if (lines == "UIn_CG_Bill" || lines == "UOut_TH_Bill")
+                db.dm.myESQL("UPDATE " + lines + " SET APrice = NULL WHERE AID = 8");
+            if (lines == "UOut_LY_Bill" || lines == "UOut_JC_Bill")
+                db.dm.myESQL("UPDATE " + lines + " SET GHCount = NULL WHERE AID = 9");
+        }
+    }
+};
+
+// A value with its type, a figure to its last bit.
+QString cellText(const QVariant &value)
+{
+    if (value.isNull())
+        return "NULL";
+    if (value.typeId() == QMetaType::Double)
+        return "double " + QString::number(value.toDouble(), 'g', 17);
+    return QString(value.typeName()) + " " + value.toString();
+}
+
+QStringList cellTexts(const QVariantList &values)
+{
+    QStringList texts;
+    for (const QVariant &value : values)
+        texts << cellText(value);
+    return texts;
+}
+
+QStringList rowTexts(const CompactRows &rows)
+{
+    QStringList texts;
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        texts << cellTexts(rows.row(row)).join(" | ");
+    return texts;
+}
+
+// The grouped statement's rows kept as the grid keeps them.
+CompactRows readRows(QSqlQuery &query)
+{
+    CompactRows rows(query.record().count());
+    while (query.next())
+        rows.appendRecord(query);
+    return rows;
+}
+
+StatisticsFilter everyReturnState()
+{
+    StatisticsFilter filter;
+    filter.returnState = ReturnState::All;
+    return filter;
+}
+
+// Every return state and the one filter `member`.
+StatisticsFilter filtered(std::optional<QString> StatisticsFilter::*member, const QString &value)
+{
+    StatisticsFilter filter = everyReturnState();
+    filter.*member = value;
+    return filter;
+}
+
+TEST_F(StatisticsReference, OrderedPassGivesTheGroupedStatementsRowsOrderAndTotals)
+{
+    StatisticsFilter marchNotReturned;
+    marchNotReturned.dates = DateSpan{"2024-03-01", "2024-03-31"};
+    StatisticsFilter returned;
+    returned.returnState = ReturnState::Returned;
+    const QStringList visible = {"一号库", "二号库"};
+    const struct {
+        const char *what;
+        StatisticsFilter filter;
+        QStringList storages;
+    } shapes[] = {
+        {"every date, every return state", everyReturnState(), visible},
+        {"the range, not returned", marchNotReturned, visible},
+        {"returned", returned, visible},
+        {"category", filtered(&StatisticsFilter::category, "办公"), visible},
+        {"name in other letter case", filtered(&StatisticsFilter::name, "PEN"), visible},
+        {"department", filtered(&StatisticsFilter::department, "财务部"), visible},
+        {"person", filtered(&StatisticsFilter::person, "张三"), visible},
+        {"storage", filtered(&StatisticsFilter::storage, "二号库"), visible},
+        {"a user of one storage", everyReturnState(), {"二号库"}},
+        {"a user of every storage", everyReturnState(), {"一号库", "二号库", "三号库"}},
+        {"a user without storages", everyReturnState(), {}},
+    };
+    for (const Kind &window : kKinds) {
+        const StatisticsKind &kind = statisticsKind(QString(window.window));
+        for (const auto &shape : shapes) {
+            SCOPED_TRACE(std::string(window.window) + ", " + shape.what);
+            const StatisticsResult result = computeStatistics(db.dm.database(), kind, shape.filter, shape.storages);
+
+            const BoundStatement grouped =
+                groupedStatisticsStatement(kind, shape.filter, shape.storages, db.dm.engine());
+            QSqlQuery rows = runStatement(db.dm.database(), grouped.text, grouped.values);
+            QStringList titles;
+            for (int column = 0; column < rows.record().count(); ++column)
+                titles << rows.record().fieldName(column);
+            const CompactRows expected = readRows(rows);
+            EXPECT_EQ(result.titles, titles);
+            EXPECT_EQ(rowTexts(result.rows), rowTexts(expected));
+            EXPECT_EQ(expected.isEmpty(), shape.storages.isEmpty());
+
+            const BoundStatement totals = groupedStatisticsTotalsStatement(kind, shape.filter, shape.storages);
+            QSqlQuery sums = runStatement(db.dm.database(), totals.text, totals.values);
+            const CompactRows expectedTotals = readRows(sums);
+            ASSERT_EQ(expectedTotals.size(), 1);
+            EXPECT_EQ(cellTexts(result.totals), cellTexts(expectedTotals.row(0)));
+        }
+    }
 }
 
 QStringList listColumn(const UnusedListDialog &list, const QString &title)
