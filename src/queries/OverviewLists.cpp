@@ -81,6 +81,14 @@ QString baseCondition(const QString &header, const QString &lines)
     return QStringLiteral(" Where (%1.theDel=0) AND (%2.theDel=0)").arg(header, lines);
 }
 
+// " from (header JOIN lines ...) JOIN UArticle ...": the lists ordered by the header's
+// person in pinyin order read the headers first, in the order of that index.
+QString headerLinesItem(const QString &header, const QString &lines, SqlEngine engine)
+{
+    const QString join = joinInWrittenOrder(engine);
+    return QStringLiteral(" from (%1%3%2 ON %2.theNum=%1.theNum)%3UArticle ON UArticle.ID=%2.AID").arg(header, lines, join);
+}
+
 // " from (lines INNER JOIN UArticle ...) INNER JOIN header ...": the join of most lists.
 QString linesItemHeader(const QString &lines, const QString &header)
 {
@@ -132,9 +140,7 @@ FilteredListConfig issueList(bool loan, SqlEngine engine)
     statement.columns << hidden(QStringLiteral("AID"), QStringLiteral("AID"))
                       << hidden(QStringLiteral("SID"), QStringLiteral("SID"))
                       << hidden(lines + QStringLiteral(".ID"), QStringLiteral("ID"));
-    statement.from = QStringLiteral(" from (UArticle INNER JOIN %1 ON UArticle.ID=%1.AID) INNER JOIN %2 "
-                                    "ON %1.theNum=%2.theNum")
-                         .arg(lines, header);
+    statement.from = headerLinesItem(header, lines, engine);
     statement.where = baseCondition(header, lines);
     statement.key = rowKey(lines + QStringLiteral(".ID"));
     statement.order = {pinyinKey(QStringLiteral("theLYPro")), pinyinKey(QStringLiteral("AType")),
@@ -238,7 +244,7 @@ FilteredListConfig returnOfLoanList()
 }
 
 // The damage and surplus lists: an approver and one storage.
-FilteredListConfig writeOffList(bool damage)
+FilteredListConfig writeOffList(bool damage, SqlEngine engine)
 {
     const QString header = damage ? QStringLiteral("UOut_BS") : QStringLiteral("UIn_BY");
     const QString lines = header + QStringLiteral("_Bill");
@@ -259,7 +265,7 @@ FilteredListConfig writeOffList(bool damage)
                       << shown(QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), 80)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
-    statement.from = linesItemHeader(lines, header);
+    statement.from = headerLinesItem(header, lines, engine);
     statement.where = baseCondition(header, lines);
     statement.key = rowKey(lines + QStringLiteral(".ID"));
     statement.order = {pinyinKey(QStringLiteral("thePZPro")), pinyinKey(QStringLiteral("AType")),
@@ -357,8 +363,8 @@ FilteredListConfig overviewConfig(OverviewKind kind, SqlEngine engine)
     case OverviewKind::Purchase: config = supplierList(true); break;
     case OverviewKind::ReturnToSupplier: config = supplierList(false); break;
     case OverviewKind::ReturnOfLoan: config = returnOfLoanList(); break;
-    case OverviewKind::Damage: config = writeOffList(true); break;
-    case OverviewKind::Surplus: config = writeOffList(false); break;
+    case OverviewKind::Damage: config = writeOffList(true, engine); break;
+    case OverviewKind::Surplus: config = writeOffList(false, engine); break;
     case OverviewKind::Request: config = requestList(); break;
     case OverviewKind::Transfer: config = transferList(); break;
     }

@@ -26,6 +26,13 @@ QString todayText(SqlEngine engine);
 // Only for text: numbers take no collation.
 QString pinyinCollation(SqlEngine engine);
 
+// The join between tables that must be read in the written order: the first table's
+// index serves the statement's order, so its first rows cost the same whatever the size
+// of the data. SQLite keeps the written order for CROSS JOIN, where without statistics
+// (the program never gathers them) it might read the lines first and sort them all; a
+// server plans from the statistics it keeps and gets an INNER JOIN.
+QString joinInWrittenOrder(SqlEngine engine);
+
 // " order by a COLLATE PINYIN,b COLLATE PINYIN": rows in the pinyin order of the text
 // columns `textColumns`, the first deciding, each later one only among equal earlier ones.
 QString pinyinOrder(const QStringList &textColumns, SqlEngine engine);

@@ -197,3 +197,28 @@ TEST_F(OverviewListsTest, ColumnsTitlesWidthsAndHiddenColumns)
 }
 
 } // namespace
+
+namespace {
+
+// The first screen of every list reads in the order of an index, whatever the size of
+// the data: SQLite's plan for it never sorts all the rows first ("USE TEMP B-TREE FOR
+// ORDER BY"; sorting only the rows of one person, "RIGHT PART OF ORDER BY", is fine).
+TEST(OverviewListPlans, TheFirstScreenIsReadInIndexOrderWithoutSortingEveryRow)
+{
+    TestDatabase db;
+    if (db.onServer())
+        GTEST_SKIP() << "the server plans from its own statistics";
+    for (const OverviewKind kind : kAllKinds) {
+        const FilteredListConfig config = overviewConfig(kind, db.dm.engine());
+        const BoundStatement firstPage =
+            config.statement.listStatement(searchConditions(config, {"物品仓库"}, {}, -1)).page({}, 256);
+        QSqlQuery plan = runStatement(db.dm.database(), "EXPLAIN QUERY PLAN " + firstPage.text, firstPage.values);
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        EXPECT_FALSE(steps.contains("USE TEMP B-TREE FOR ORDER BY")) << config.objectName.toStdString() << ": "
+                                                                     << steps.join(" / ").toStdString();
+    }
+}
+
+} // namespace

@@ -566,7 +566,10 @@ void writeLargeDatabase(const DatabaseLocation &location, const LargeDatabaseOpt
         }
         if (!database.commit())
             throw DatabaseError(database.lastError().text());
-        runUnprepared(database, QStringLiteral("ANALYZE"));
+        // A server gathers statistics by itself; the program never does on a file, so a
+        // measuring file has none either.
+        if (location.isServer())
+            runUnprepared(database, QStringLiteral("ANALYZE"));
         database.close();
     }
     QSqlDatabase::removeDatabase(connection);
