@@ -27,6 +27,11 @@ QString pinyinCollation(SqlEngine)
     return QStringLiteral(" COLLATE PINYIN");
 }
 
+QString joinInWrittenOrder(SqlEngine engine)
+{
+    return engine == SqlEngine::PostgreSQL ? QStringLiteral(" INNER JOIN ") : QStringLiteral(" CROSS JOIN ");
+}
+
 QString pinyinOrder(const QStringList &textColumns, SqlEngine engine)
 {
     QStringList ordered;
