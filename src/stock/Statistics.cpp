@@ -1,5 +1,6 @@
 #include "stock/Statistics.h"
 
+#include "store/PinyinCollation.h"
 #include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
@@ -7,8 +8,10 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -219,20 +222,60 @@ QStringList lineFigures(const StatisticsKind &kind)
     return figures;
 }
 
-// The statement of the ordered pass, ordered by the grouped columns so that each group's
-// lines are adjacent. Per line the party's columns, the item's ID (its columns are read
-// once, by GroupedItems), the price and the figures.
-BoundStatement orderedLines(const StatisticsKind &kind, const StatisticsFilter &filter,
-                            const QStringList &userStorages, SqlEngine engine)
+// The statement of the pass: per line the party's columns, the item's ID (its columns are
+// read once, by GroupedItems), the price and the figures. A server gives the lines in the
+// order of the grouped columns; SQLite's are put in that order by sortAsSqlite().
+BoundStatement passLines(const StatisticsKind &kind, const StatisticsFilter &filter,
+                         const QStringList &userStorages, SqlEngine engine)
 {
     QStringList columns;
     for (const GroupColumn &column : partyColumns(kind))
         columns << column.expression;
     columns << QStringLiteral("A.ID") << price(kind) << lineFigures(kind);
     BoundStatement statement = statisticsLineSource(kind, filter, userStorages);
-    statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + statement.text
-                     + ordering(kind, engine);
+    statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + statement.text;
+    if (engine == SqlEngine::PostgreSQL)
+        statement.text += ordering(kind, engine);
     return statement;
+}
+
+using CompareText = int (*)(const QString &, const QString &);
+
+// SQLite's BINARY collation: by the UTF-8 bytes.
+int compareBytes(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    return int(x > y) - int(x < y);
+}
+
+// SQLite's order of two values of one column: NULL first, then text by `compareText`,
+// numbers by their value. Negative, zero or positive as in strcmp.
+int compareAsSqlite(const QVariant &a, const QVariant &b, CompareText compareText)
+{
+    if (a.isNull() || b.isNull())
+        return int(b.isNull()) - int(a.isNull());
+    if (a.typeId() == QMetaType::QString)
+        return compareText(a.toString(), b.toString());
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    return int(x > y) - int(x < y);
+}
+
+// Per value number 0 … count-1, its place in the order that `compare` (of two numbers,
+// as strcmp) gives; equal values share a place.
+template <typename Compare>
+std::vector<int> places(int count, const Compare &compare)
+{
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    std::vector<int> placeOf(order.size());
+    for (size_t place = 0; place < order.size(); ++place) {
+        const bool same = place > 0 && compare(order[place - 1], order[place]) == 0;
+        placeOf[size_t(order[place])] = same ? placeOf[size_t(order[place - 1])] : int(place);
+    }
+    return placeOf;
 }
 
 // The item's grouped columns in the grid's order, read once for every item instead of with
@@ -243,7 +286,7 @@ public:
     explicit GroupedItems(const QSqlDatabase &database)
     {
         QStringList columns = {QStringLiteral("A.ID")};
-        for (const GroupColumn &column : shownItemColumns())
+        for (const GroupColumn &column : m_shown)
             columns << column.expression;
         QSqlQuery items = runStatement(database,
                                        QStringLiteral("SELECT %1 FROM UArticle A").arg(columns.join(QLatin1Char(','))),
@@ -271,11 +314,59 @@ public:
     int entryOf(qlonglong item) const { return m_entryOfItem.value(item, m_gone); }
     const QVariantList &columns(int entry) const { return m_entries[entry]; }
 
+    // Per entry its place in SQLite's order of the grouped columns.
+    std::vector<int> placesAsSqlite() const
+    {
+        QList<int> grouping; // the grouped columns in turn, as places in m_shown
+        for (const GroupColumn &grouped : itemColumns()) {
+            for (int column = 0; column < kColumns; ++column) {
+                if (m_shown[column].expression == grouped.expression)
+                    grouping << column;
+            }
+        }
+        return places(int(m_entries.size()), [&](int a, int b) {
+            for (const int column : grouping) {
+                const CompareText text = m_shown[column].text ? comparePinyin : compareBytes;
+                if (const int order = compareAsSqlite(m_entries[a][column], m_entries[b][column], text))
+                    return order;
+            }
+            return 0;
+        });
+    }
+
 private:
     static constexpr int kColumns = 5; // those of itemColumns()
+    const QList<GroupColumn> m_shown = shownItemColumns();
     QHash<qlonglong, int> m_entryOfItem;
     QList<QVariantList> m_entries;
     int m_gone = 0;
+};
+
+// The values of one party column, each kept once: lines hold its number.
+class DistinctValues {
+public:
+    int numberOf(const QVariant &value)
+    {
+        const QString key = value.isNull() ? QString() : QLatin1Char('=') + value.toString();
+        const auto found = m_numberOf.constFind(key);
+        if (found != m_numberOf.cend())
+            return *found;
+        m_values << value;
+        return *m_numberOf.insert(key, int(m_values.size()) - 1);
+    }
+    const QVariant &value(int number) const { return m_values[number]; }
+
+    // Per number its place in SQLite's order: NULL first, then by pinyin.
+    std::vector<int> placesAsSqlite() const
+    {
+        return places(int(m_values.size()), [&](int a, int b) {
+            return compareAsSqlite(m_values[a], m_values[b], comparePinyin);
+        });
+    }
+
+private:
+    QHash<QString, int> m_numberOf; // NULL under the null key, a text under "=" and itself
+    QList<QVariant> m_values;
 };
 
 // A sum of whole ten-thousandths; like SUM, NULL until a value is added.
@@ -304,103 +395,113 @@ private:
     bool m_summed = false;
 };
 
-// Equal as GROUP BY compares: NULL with NULL only, text by its characters, figures exactly.
-bool sameGroupValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
-        return a.toDouble() == b.toDouble();
-    return a == b;
-}
+// The sums of statisticsSumTitles(), in order; kinds without returns leave the last empty.
+using Figures = std::array<TenThousandthsSum, 4>;
 
-// What a line is grouped by.
-struct GroupKey {
-    QVariantList party;
-    int item = 0; // entry in GroupedItems
+// One line of the pass: what it is grouped by, and its figures.
+struct PassLine {
+    std::array<int, 2> party{}; // numbers of the party's values; kinds without a party leave them 0
+    int item = 0;               // entry in GroupedItems
     QVariant price;
-};
+    Figures figures;
 
-// Neighbours in the order share their first columns most often, so the last compare first.
-bool sameGroup(const GroupKey &a, const GroupKey &b)
-{
-    if (!sameGroupValue(a.price, b.price) || a.item != b.item)
-        return false;
-    for (qsizetype column = a.party.size() - 1; column >= 0; --column) {
-        if (!sameGroupValue(a.party[column], b.party[column]))
-            return false;
-    }
-    return true;
-}
-
-// Sums the lines of the ordered pass: a run of adjacent lines of one group becomes one row
-// of the grouped columns and its sums, and every line adds to the totals.
-class AdjacentGroups {
-public:
-    // Rows of `columns` columns: the party's, the item's, the price and `figures` sums.
-    AdjacentGroups(const GroupedItems &items, int columns, int partyColumns, int figures)
-        : m_items(items), m_partyColumns(partyColumns), m_rows(columns),
-          m_sums(size_t(figures)), m_totals(size_t(figures))
+    bool sameGroup(const PassLine &other) const
     {
-        m_group.party.resize(partyColumns);
-        m_line.party.resize(partyColumns);
-    }
-
-    // Reads a line of the statement of orderedLines().
-    void add(const QSqlQuery &line)
-    {
-        for (int column = 0; column < m_partyColumns; ++column)
-            m_line.party[column] = line.value(column);
-        m_line.item = m_items.entryOf(line.value(m_partyColumns).toLongLong());
-        m_line.price = line.value(m_partyColumns + 1);
-        if (!m_groupOpen || !sameGroup(m_line, m_group)) {
-            closeGroup();
-            std::swap(m_group, m_line);
-            m_groupOpen = true;
-        }
-        for (size_t figure = 0; figure < m_sums.size(); ++figure)
-            m_sums[figure].add(line.value(m_partyColumns + 2 + int(figure)));
-    }
-
-    CompactRows takeRows()
-    {
-        closeGroup();
-        return std::move(m_rows);
-    }
-
-    QVariantList totals() const
-    {
-        QVariantList values;
-        for (const TenThousandthsSum &total : m_totals)
-            values << total.value();
-        return values;
+        return party == other.party && item == other.item && sameGroupValue(price, other.price);
     }
 
 private:
-    void closeGroup()
+    // Equal as GROUP BY compares: NULL with NULL only, figures exactly.
+    static bool sameGroupValue(const QVariant &a, const QVariant &b)
     {
-        if (!m_groupOpen)
-            return;
-        m_row.clear();
-        m_row << m_group.party << m_items.columns(m_group.item) << m_group.price;
-        for (size_t figure = 0; figure < m_sums.size(); ++figure) {
-            m_row << m_sums[figure].value();
-            m_totals[figure].add(m_sums[figure]);
-            m_sums[figure] = {};
-        }
-        m_rows.append(m_row);
-        m_groupOpen = false;
+        if (a.isNull() || b.isNull())
+            return a.isNull() && b.isNull();
+        return a.toDouble() == b.toDouble();
+    }
+};
+
+// The lines of a run, read whole, then put in the grid's order and summed by group.
+class StatisticsPass {
+public:
+    StatisticsPass(const GroupedItems &items, int partyColumns, int figures)
+        : m_items(items), m_party(size_t(partyColumns)), m_figures(figures)
+    {
     }
 
+    // Reads the lines of the statement of passLines().
+    void read(QSqlQuery &query)
+    {
+        const int partyColumns = int(m_party.size());
+        while (query.next()) {
+            PassLine &line = m_lines.emplace_back();
+            for (int column = 0; column < partyColumns; ++column)
+                line.party[size_t(column)] = m_party[size_t(column)].numberOf(query.value(column));
+            line.item = m_items.entryOf(query.value(partyColumns).toLongLong());
+            line.price = query.value(partyColumns + 1);
+            for (int figure = 0; figure < m_figures; ++figure)
+                line.figures[size_t(figure)].add(query.value(partyColumns + 2 + figure));
+        }
+    }
+
+    // Puts the lines in the order of SQLite's ORDER BY on the grouped columns, with the
+    // very comparison of its PINYIN collation (comparePinyin) on each distinct value once,
+    // instead of the engine's sort calling the collation again and again for every line.
+    void sortAsSqlite()
+    {
+        std::vector<std::vector<int>> partyPlaces;
+        for (const DistinctValues &values : m_party)
+            partyPlaces.push_back(values.placesAsSqlite());
+        const std::vector<int> itemPlaces = m_items.placesAsSqlite();
+        const auto before = [&](const PassLine &a, const PassLine &b) {
+            for (size_t column = 0; column < partyPlaces.size(); ++column) {
+                const int x = partyPlaces[column][size_t(a.party[column])];
+                const int y = partyPlaces[column][size_t(b.party[column])];
+                if (x != y)
+                    return x < y;
+            }
+            if (itemPlaces[size_t(a.item)] != itemPlaces[size_t(b.item)])
+                return itemPlaces[size_t(a.item)] < itemPlaces[size_t(b.item)];
+            return compareAsSqlite(a.price, b.price, compareBytes) < 0;
+        };
+        std::sort(m_lines.begin(), m_lines.end(), before);
+    }
+
+    // One row per run of lines of one group: the party's values, the item's columns, the
+    // price and the sums; `totals` gets the sums of all lines.
+    CompactRows groupRows(int columns, QVariantList &totals) const
+    {
+        CompactRows rows(columns);
+        Figures allLines;
+        QVariantList row;
+        for (size_t first = 0; first < m_lines.size();) {
+            const PassLine &group = m_lines[first];
+            Figures sums;
+            size_t next = first;
+            for (; next < m_lines.size() && m_lines[next].sameGroup(group); ++next) {
+                for (int figure = 0; figure < m_figures; ++figure)
+                    sums[size_t(figure)].add(m_lines[next].figures[size_t(figure)]);
+            }
+            row.clear();
+            for (size_t column = 0; column < m_party.size(); ++column)
+                row << m_party[column].value(group.party[column]);
+            row << m_items.columns(group.item) << group.price;
+            for (int figure = 0; figure < m_figures; ++figure) {
+                row << sums[size_t(figure)].value();
+                allLines[size_t(figure)].add(sums[size_t(figure)]);
+            }
+            rows.append(row);
+            first = next;
+        }
+        for (int figure = 0; figure < m_figures; ++figure)
+            totals << allLines[size_t(figure)].value();
+        return rows;
+    }
+
+private:
     const GroupedItems &m_items;
-    const int m_partyColumns;
-    CompactRows m_rows;
-    GroupKey m_group; // the group being summed
-    GroupKey m_line;  // the line just read
-    bool m_groupOpen = false;
-    QVariantList m_row;
-    std::vector<TenThousandthsSum> m_sums;
-    std::vector<TenThousandthsSum> m_totals;
+    std::vector<DistinctValues> m_party;
+    const int m_figures;
+    std::vector<PassLine> m_lines;
 };
 
 // FROM and WHERE of the lines, adding the values to `values`.
@@ -486,15 +587,16 @@ StatisticsResult computeStatistics(const QSqlDatabase &database, const Statistic
         result.titles << column.title;
     const QStringList sumTitles = statisticsSumTitles(kind);
     result.titles += sumTitles;
-    const BoundStatement lines = orderedLines(kind, filter, userStorages, engineOf(database));
+    const SqlEngine engine = engineOf(database);
+    const BoundStatement lines = passLines(kind, filter, userStorages, engine);
     QSqlQuery query = runStatement(database, lines.text, lines.values, ResultRows::ForwardOnly);
     // Read while the lines' statement is open: SQLite reads both in one snapshot.
     const GroupedItems items(database);
-    AdjacentGroups groups(items, int(result.titles.size()), int(party.size()), int(sumTitles.size()));
-    while (query.next())
-        groups.add(query);
-    result.rows = groups.takeRows();
-    result.totals = groups.totals();
+    StatisticsPass pass(items, int(party.size()), int(sumTitles.size()));
+    pass.read(query);
+    if (engine == SqlEngine::SQLite)
+        pass.sortAsSqlite();
+    result.rows = pass.groupRows(int(result.titles.size()), result.totals);
     return result;
 }
 
