@@ -14,6 +14,7 @@
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -347,12 +348,22 @@ class DistinctValues {
 public:
     int numberOf(const QVariant &value)
     {
-        const QString key = value.isNull() ? QString() : QLatin1Char('=') + value.toString();
-        const auto found = m_numberOf.constFind(key);
-        if (found != m_numberOf.cend())
-            return *found;
-        m_values << value;
-        return *m_numberOf.insert(key, int(m_values.size()) - 1);
+        if (value.isNull()) {
+            if (m_null < 0)
+                m_null = add(value);
+            return m_null;
+        }
+        // The lines of one document come one after another and share its values.
+        const QString text = value.toString();
+        if (m_last < 0 || text != m_lastText) {
+            m_lastText = text;
+            m_last = m_numberOfText.value(text, -1);
+            if (m_last < 0) {
+                m_last = add(value);
+                m_numberOfText.insert(text, m_last);
+            }
+        }
+        return m_last;
     }
     const QVariant &value(int number) const { return m_values[number]; }
 
@@ -365,7 +376,16 @@ public:
     }
 
 private:
-    QHash<QString, int> m_numberOf; // NULL under the null key, a text under "=" and itself
+    int add(const QVariant &value)
+    {
+        m_values << value;
+        return int(m_values.size()) - 1;
+    }
+
+    QHash<QString, int> m_numberOfText;
+    QString m_lastText; // the text last looked up, and its number
+    int m_last = -1;
+    int m_null = -1;
     QList<QVariant> m_values;
 };
 
@@ -446,24 +466,37 @@ public:
     // Puts the lines in the order of SQLite's ORDER BY on the grouped columns, with the
     // very comparison of its PINYIN collation (comparePinyin) on each distinct value once,
     // instead of the engine's sort calling the collation again and again for every line.
+    // Prices are numbers: NULL first, then by value.
     void sortAsSqlite()
     {
         std::vector<std::vector<int>> partyPlaces;
         for (const DistinctValues &values : m_party)
             partyPlaces.push_back(values.placesAsSqlite());
         const std::vector<int> itemPlaces = m_items.placesAsSqlite();
-        const auto before = [&](const PassLine &a, const PassLine &b) {
-            for (size_t column = 0; column < partyPlaces.size(); ++column) {
-                const int x = partyPlaces[column][size_t(a.party[column])];
-                const int y = partyPlaces[column][size_t(b.party[column])];
-                if (x != y)
-                    return x < y;
-            }
-            if (itemPlaces[size_t(a.item)] != itemPlaces[size_t(b.item)])
-                return itemPlaces[size_t(a.item)] < itemPlaces[size_t(b.item)];
-            return compareAsSqlite(a.price, b.price, compareBytes) < 0;
+        struct Place {
+            std::array<int, 2> party{};
+            int item = 0;
+            bool priced = false;
+            double price = 0;
+            size_t line = 0;
         };
-        std::sort(m_lines.begin(), m_lines.end(), before);
+        std::vector<Place> order;
+        order.reserve(m_lines.size());
+        for (size_t line = 0; line < m_lines.size(); ++line) {
+            const PassLine &passLine = m_lines[line];
+            Place place{{}, itemPlaces[size_t(passLine.item)], !passLine.price.isNull(), passLine.price.toDouble(), line};
+            for (size_t column = 0; column < partyPlaces.size(); ++column)
+                place.party[column] = partyPlaces[column][size_t(passLine.party[column])];
+            order.push_back(place);
+        }
+        std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) {
+            return std::tie(a.party, a.item, a.priced, a.price) < std::tie(b.party, b.item, b.priced, b.price);
+        });
+        std::vector<PassLine> sorted;
+        sorted.reserve(m_lines.size());
+        for (const Place &place : order)
+            sorted.push_back(std::move(m_lines[place.line]));
+        m_lines = std::move(sorted);
     }
 
     // One row per run of lines of one group: the party's values, the item's columns, the
