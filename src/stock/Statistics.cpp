@@ -1,6 +1,5 @@
 #include "stock/Statistics.h"
 
-#include "store/PinyinCollation.h"
 #include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
@@ -10,9 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <numeric>
-#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -192,13 +188,19 @@ GroupColumn priceColumn(const StatisticsKind &kind)
     return GroupColumn{price(kind), QStringLiteral("单价"), false};
 }
 
-// The grouped columns in turn, names in pinyin order.
-QString ordering(const StatisticsKind &kind, SqlEngine engine)
+// ORDER BY the columns in turn, names in pinyin order.
+QString ordering(const QList<GroupColumn> &columns, SqlEngine engine)
 {
     QStringList keys;
-    for (const GroupColumn &column : partyColumns(kind) + itemColumns() + QList{priceColumn(kind)})
+    for (const GroupColumn &column : columns)
         keys << column.expression + (column.text ? pinyinCollation(engine) : QString());
     return QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(','));
+}
+
+// Where the engine orders NULL among numbers: SQLite before them, a server after them.
+bool nullsFirst(SqlEngine engine)
+{
+    return engine == SqlEngine::SQLite;
 }
 
 // A line whose returned quantity was never written counts as nothing returned.
@@ -224,10 +226,9 @@ QStringList lineFigures(const StatisticsKind &kind)
 }
 
 // The statement of the pass: per line the party's columns, the item's ID (its columns are
-// read once, by GroupedItems), the price and the figures. A server gives the lines in the
-// order of the grouped columns; SQLite's are put in that order by sortAsSqlite().
+// read once, by GroupedItems), the price and the figures, in no order.
 BoundStatement passLines(const StatisticsKind &kind, const StatisticsFilter &filter,
-                         const QStringList &userStorages, SqlEngine engine)
+                         const QStringList &userStorages)
 {
     QStringList columns;
     for (const GroupColumn &column : partyColumns(kind))
@@ -235,109 +236,55 @@ BoundStatement passLines(const StatisticsKind &kind, const StatisticsFilter &fil
     columns << QStringLiteral("A.ID") << price(kind) << lineFigures(kind);
     BoundStatement statement = statisticsLineSource(kind, filter, userStorages);
     statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + statement.text;
-    if (engine == SqlEngine::PostgreSQL)
-        statement.text += ordering(kind, engine);
     return statement;
 }
 
-using CompareText = int (*)(const QString &, const QString &);
-
-// SQLite's BINARY collation: by the UTF-8 bytes.
-int compareBytes(const QString &a, const QString &b)
-{
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    return int(x > y) - int(x < y);
-}
-
-// SQLite's order of two values of one column: NULL first, then text by `compareText`,
-// numbers by their value. Negative, zero or positive as in strcmp.
-int compareAsSqlite(const QVariant &a, const QVariant &b, CompareText compareText)
-{
-    if (a.isNull() || b.isNull())
-        return int(b.isNull()) - int(a.isNull());
-    if (a.typeId() == QMetaType::QString)
-        return compareText(a.toString(), b.toString());
-    const double x = a.toDouble();
-    const double y = b.toDouble();
-    return int(x > y) - int(x < y);
-}
-
-// Per value number 0 … count-1, its place in the order that `compare` (of two numbers,
-// as strcmp) gives; equal values share a place.
-template <typename Compare>
-std::vector<int> places(int count, const Compare &compare)
-{
-    std::vector<int> order(static_cast<size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
-    std::vector<int> placeOf(order.size());
-    for (size_t place = 0; place < order.size(); ++place) {
-        const bool same = place > 0 && compare(order[place - 1], order[place]) == 0;
-        placeOf[size_t(order[place])] = same ? placeOf[size_t(order[place - 1])] : int(place);
-    }
-    return placeOf;
-}
-
 // The item's grouped columns in the grid's order, read once for every item instead of with
-// every line. Items alike in all of them (codes may be empty) share one entry, as GROUP BY
-// puts their lines in one group.
+// every line, in the order of grouping. Items alike in all of them (codes may be empty)
+// share one entry, as GROUP BY puts their lines in one group; entries are numbered in
+// that order.
 class GroupedItems {
 public:
-    explicit GroupedItems(const QSqlDatabase &database)
+    GroupedItems(const QSqlDatabase &database, SqlEngine engine)
     {
         QStringList columns = {QStringLiteral("A.ID")};
-        for (const GroupColumn &column : m_shown)
+        for (const GroupColumn &column : shownItemColumns())
             columns << column.expression;
         QSqlQuery items = runStatement(database,
-                                       QStringLiteral("SELECT %1 FROM UArticle A").arg(columns.join(QLatin1Char(','))),
+                                       QStringLiteral("SELECT %1 FROM UArticle A").arg(columns.join(QLatin1Char(',')))
+                                           + ordering(itemColumns(), engine),
                                        {}, ResultRows::ForwardOnly);
-        std::map<std::array<std::optional<QString>, kColumns>, int> entryOfValues;
+        QVariantList previous;
         while (items.next()) {
             QVariantList values;
-            std::array<std::optional<QString>, kColumns> key;
-            for (int column = 0; column < kColumns; ++column) {
+            for (int column = 0; column < kColumns; ++column)
                 values << items.value(column + 1);
-                if (!values.last().isNull())
-                    key[size_t(column)] = values.last().toString();
-            }
-            const auto [entry, added] = entryOfValues.try_emplace(key, int(m_entries.size()));
-            if (added)
+            if (m_entries.isEmpty() || !sameValues(values, m_entries.last()))
                 m_entries << values;
-            m_entryOfItem.insert(items.value(0).toLongLong(), entry->second);
+            m_entryOfItem.insert(items.value(0).toLongLong(), int(m_entries.size()) - 1);
         }
         m_gone = int(m_entries.size());
         m_entries << QVariantList(kColumns);
     }
 
     // An item removed after its lines were read (on a server the two statements see the
-    // database at two moments) shows without its columns.
+    // database at two moments) shows without its columns, after all others.
     int entryOf(qlonglong item) const { return m_entryOfItem.value(item, m_gone); }
     const QVariantList &columns(int entry) const { return m_entries[entry]; }
 
-    // Per entry its place in SQLite's order of the grouped columns.
-    std::vector<int> placesAsSqlite() const
-    {
-        QList<int> grouping; // the grouped columns in turn, as places in m_shown
-        for (const GroupColumn &grouped : itemColumns()) {
-            for (int column = 0; column < kColumns; ++column) {
-                if (m_shown[column].expression == grouped.expression)
-                    grouping << column;
-            }
-        }
-        return places(int(m_entries.size()), [&](int a, int b) {
-            for (const int column : grouping) {
-                const CompareText text = m_shown[column].text ? comparePinyin : compareBytes;
-                if (const int order = compareAsSqlite(m_entries[a][column], m_entries[b][column], text))
-                    return order;
-            }
-            return 0;
-        });
-    }
-
 private:
     static constexpr int kColumns = 5; // those of itemColumns()
-    const QList<GroupColumn> m_shown = shownItemColumns();
+
+    // Equal as GROUP BY compares: NULL with NULL only, text by its characters.
+    static bool sameValues(const QVariantList &a, const QVariantList &b)
+    {
+        for (int column = 0; column < kColumns; ++column) {
+            if (a[column].isNull() != b[column].isNull() || a[column].toString() != b[column].toString())
+                return false;
+        }
+        return true;
+    }
+
     QHash<qlonglong, int> m_entryOfItem;
     QList<QVariantList> m_entries;
     int m_gone = 0;
@@ -350,7 +297,7 @@ public:
     {
         if (value.isNull()) {
             if (m_null < 0)
-                m_null = add(value);
+                m_null = add(QVariant()); // binds as NULL, where a NULL text would bind as ''
             return m_null;
         }
         // The lines of one document come one after another and share its values.
@@ -367,12 +314,23 @@ public:
     }
     const QVariant &value(int number) const { return m_values[number]; }
 
-    // Per number its place in SQLite's order: NULL first, then by pinyin.
-    std::vector<int> placesAsSqlite() const
+    // Per number its place in the engine's order of the values, names by pinyin: the
+    // engine orders each value once, not once for every line.
+    std::vector<int> places(const QSqlDatabase &database, SqlEngine engine) const
     {
-        return places(int(m_values.size()), [&](int a, int b) {
-            return compareAsSqlite(m_values[a], m_values[b], comparePinyin);
-        });
+        std::vector<int> placeOf(size_t(m_values.size()));
+        if (m_values.isEmpty())
+            return placeOf;
+        const QString rows = QStringLiteral("(CAST(? AS TEXT)),").repeated(m_values.size()).chopped(1);
+        QSqlQuery ordered = runStatement(database,
+                                         QStringLiteral("SELECT column1 FROM (VALUES %1) AS v ORDER BY column1%2")
+                                             .arg(rows, pinyinCollation(engine)),
+                                         m_values, ResultRows::ForwardOnly);
+        for (int place = 0; ordered.next(); ++place) {
+            const QVariant value = ordered.value(0);
+            placeOf[size_t(value.isNull() ? m_null : m_numberOfText.value(value.toString()))] = place;
+        }
+        return placeOf;
     }
 
 private:
@@ -427,12 +385,12 @@ struct PassLine {
 
     bool sameGroup(const PassLine &other) const
     {
-        return party == other.party && item == other.item && sameGroupValue(price, other.price);
+        return party == other.party && item == other.item && samePrice(price, other.price);
     }
 
 private:
     // Equal as GROUP BY compares: NULL with NULL only, figures exactly.
-    static bool sameGroupValue(const QVariant &a, const QVariant &b)
+    static bool samePrice(const QVariant &a, const QVariant &b)
     {
         if (a.isNull() || b.isNull())
             return a.isNull() && b.isNull();
@@ -463,20 +421,22 @@ public:
         }
     }
 
-    // Puts the lines in the order of SQLite's ORDER BY on the grouped columns, with the
-    // very comparison of its PINYIN collation (comparePinyin) on each distinct value once,
-    // instead of the engine's sort calling the collation again and again for every line.
-    // Prices are numbers: NULL first, then by value.
-    void sortAsSqlite()
+    // Puts the lines in the order ORDER BY on the grouped columns gives: the party's values
+    // by the places the engine gives them, then the items, then the prices. Sorting the
+    // lines by numbers here spares the engine a sort that calls its collation again and
+    // again for every line.
+    void sort(const QSqlDatabase &database, SqlEngine engine)
     {
         std::vector<std::vector<int>> partyPlaces;
         for (const DistinctValues &values : m_party)
-            partyPlaces.push_back(values.placesAsSqlite());
-        const std::vector<int> itemPlaces = m_items.placesAsSqlite();
+            partyPlaces.push_back(values.places(database, engine));
+        // A NULL price before or after the numbers, as the engine puts it.
+        const int nullPrice = nullsFirst(engine) ? 0 : 2;
+        const int numberPrice = 1;
         struct Place {
             std::array<int, 2> party{};
             int item = 0;
-            bool priced = false;
+            int priceKind = 0;
             double price = 0;
             size_t line = 0;
         };
@@ -484,13 +444,14 @@ public:
         order.reserve(m_lines.size());
         for (size_t line = 0; line < m_lines.size(); ++line) {
             const PassLine &passLine = m_lines[line];
-            Place place{{}, itemPlaces[size_t(passLine.item)], !passLine.price.isNull(), passLine.price.toDouble(), line};
+            Place place{{}, passLine.item, passLine.price.isNull() ? nullPrice : numberPrice,
+                        passLine.price.toDouble(), line};
             for (size_t column = 0; column < partyPlaces.size(); ++column)
                 place.party[column] = partyPlaces[column][size_t(passLine.party[column])];
             order.push_back(place);
         }
         std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) {
-            return std::tie(a.party, a.item, a.priced, a.price) < std::tie(b.party, b.item, b.priced, b.price);
+            return std::tie(a.party, a.item, a.priceKind, a.price) < std::tie(b.party, b.item, b.priceKind, b.price);
         });
         std::vector<PassLine> sorted;
         sorted.reserve(m_lines.size());
@@ -621,14 +582,13 @@ StatisticsResult computeStatistics(const QSqlDatabase &database, const Statistic
     const QStringList sumTitles = statisticsSumTitles(kind);
     result.titles += sumTitles;
     const SqlEngine engine = engineOf(database);
-    const BoundStatement lines = passLines(kind, filter, userStorages, engine);
+    const BoundStatement lines = passLines(kind, filter, userStorages);
     QSqlQuery query = runStatement(database, lines.text, lines.values, ResultRows::ForwardOnly);
     // Read while the lines' statement is open: SQLite reads both in one snapshot.
-    const GroupedItems items(database);
+    const GroupedItems items(database, engine);
     StatisticsPass pass(items, int(party.size()), int(sumTitles.size()));
     pass.read(query);
-    if (engine == SqlEngine::SQLite)
-        pass.sortAsSqlite();
+    pass.sort(database, engine);
     result.rows = pass.groupRows(int(result.titles.size()), result.totals);
     return result;
 }

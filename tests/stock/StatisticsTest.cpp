@@ -259,8 +259,9 @@ TEST_F(Statistics, ItemPriceOfTheRunAndNoStoragesMeansNoRows)
 // kind: two items without a code, name or standard that are alike in everything else and
 // so make one group, and a third whose standard is empty rather than missing, names that
 // differ only in letter case, items named and specified alike whose codes differ in letter
-// case, one without a price, a document without a person or department, returns never
-// written, and figures whose binary sums are not exact (ten lines of 0.1).
+// case, an item without a price, a line without one beside a line with one, a document
+// without a person or department, returns never written, and figures whose binary sums
+// are not exact (ten lines of 0.1).
 struct StatisticsReference : Statistics {
     StatisticsReference()
     {
@@ -271,7 +272,8 @@ struct StatisticsReference : Statistics {
                      "(10, '0010', '办公', '铅笔', 'HB', '支', 10, ''), (11, NULL, '办公', NULL, '', '支', 0.1, ''), "
                      "(12, 'a5', '工具', '锤子', '', '把', 20, ''), (13, 'B5', '工具', '锤子', '', '把', 20, '')");
         QList<Line> first = {{4, 0.1, 0.1, 0.1}, {5, 0.2, 0.1}, {4, 0.1, 0.1},  {7, 0.7, 0.7, 0.7}, {8, 3, 0.3},
-                             {9, 1, 0.2},        {10, 1, 10, 1}, {11, 0.5, 0.1}, {12, 1, 20},        {13, 1, 20}};
+                             {9, 1, 0.2},        {10, 1, 10, 1}, {11, 0.5, 0.1}, {12, 1, 20},        {13, 1, 20},
+                             {8, 2, 0.5}};
         for (int line = 0; line < 10; ++line)
             first << Line{6, 0.1, 0.7};
         for (const Kind &kind : kKinds) {
@@ -285,7 +287,7 @@ struct StatisticsReference : Statistics {
                 db.dm.myESQL(QString("UPDATE %1 SET DName = NULL WHERE myDate = '2024-03-20'").arg(kind.header));
             const QString lines = QString(kind.header) + "_Bill";
             if (lines == "UIn_CG_Bill" || lines == "UOut_TH_Bill")
-                db.dm.myESQL("UPDATE " + lines + " SET APrice = NULL WHERE AID = 8");
+                db.dm.myESQL("UPDATE " + lines + " SET APrice = NULL WHERE AID = 8 AND theCount = 3");
             if (lines == "UOut_LY_Bill" || lines == "UOut_JC_Bill")
                 db.dm.myESQL("UPDATE " + lines + " SET GHCount = NULL WHERE AID = 9");
         }
