@@ -1,6 +1,6 @@
 // Statistics windows and period reports over the generated ten-year database: a
-// statistics run as the window makes it (rows and totals of one ordered pass into the
-// grid's models), the grouped statement it replaced run bare for comparison, and a whole
+// statistics run as the window makes it (rows and totals of one pass over the lines into
+// the grid's models), the grouped statement it replaced run bare for comparison, and a whole
 // report run (figures grouped by day and rolled up, UBB written). The shared file is
 // copied so that this branch's indexes can be added without touching it; a server
 // database (ARTICLE_BENCH_LARGE_DATABASE) is measured as it is.
@@ -79,7 +79,7 @@ StatisticsFilter benchFilter(const benchmark::State &state)
     return filter;
 }
 
-// A run as the window makes it: the rows and totals of one ordered pass, handed to the
+// A run as the window makes it: the rows and totals of one pass over the lines, handed to the
 // grid's model and the totals strip's.
 void BM_StatisticsRun(benchmark::State &state)
 {

@@ -344,7 +344,7 @@ StatisticsFilter filtered(std::optional<QString> StatisticsFilter::*member, cons
     return filter;
 }
 
-TEST_F(StatisticsReference, OrderedPassGivesTheGroupedStatementsRowsOrderAndTotals)
+TEST_F(StatisticsReference, OnePassGivesTheGroupedStatementsRowsOrderAndTotals)
 {
     StatisticsFilter marchNotReturned;
     marchNotReturned.dates = DateSpan{"2024-03-01", "2024-03-31"};
