@@ -1,7 +1,10 @@
-// Statistics windows and period reports over the generated ten-year database: the
-// grouped rows loaded as the window loads them plus the totals, and a whole report run
-// (grouped figures and UBB written). The shared file is copied so that this branch's
-// indexes can be added without touching it.
+// Statistics windows and period reports over the generated ten-year database: a
+// statistics run as the window makes it (rows and totals of one pass over the lines into
+// the grid's models), the grouped statement it replaced run bare for comparison, and a whole
+// report run (figures grouped by day and rolled up, UBB written). The shared file is
+// copied so that this branch's indexes can be added without touching it; a server
+// database (ARTICLE_BENCH_LARGE_DATABASE) is measured as it is.
+#include "GroupedStatistics.h"
 #include "largedb/LargeDatabase.h"
 #include "stock/PeriodReport.h"
 #include "stock/Statistics.h"
@@ -19,7 +22,9 @@
 
 namespace {
 
-// One copy of the measuring database with every index of the schema, open for the run.
+// The measuring database, open for the run: the server database that
+// ARTICLE_BENCH_LARGE_DATABASE names as it is, or else a copy of the shared file with
+// every index of the schema.
 struct MeasuringDatabase {
     int argc = 0;
     QCoreApplication app{argc, nullptr};
@@ -28,6 +33,17 @@ struct MeasuringDatabase {
     TfrmDM dm{context};
 
     MeasuringDatabase()
+    {
+        if (benchmarkLocation().isServer())
+            dm.open(benchmarkLocation());
+        else
+            openFileCopy();
+        QSqlQuery storages = dm.select(QStringLiteral("SELECT SName FROM SStorage"));
+        while (storages.next())
+            context.UserStorages << storages.value(0).toString();
+    }
+
+    void openFileCopy()
     {
         const QString path = folder.filePath(QStringLiteral("db.edb"));
         QFile::copy(benchmarkDatabase(), path);
@@ -41,9 +57,6 @@ struct MeasuringDatabase {
             }
         }
         dm.myESQL(QStringLiteral("ANALYZE"));
-        QSqlQuery storages = dm.select(QStringLiteral("SELECT SName FROM SStorage"));
-        while (storages.next())
-            context.UserStorages << storages.value(0).toString();
     }
 
     static MeasuringDatabase &instance()
@@ -57,29 +70,59 @@ const char16_t *const kWindows[] = {u"TfrmTJ_CG", u"TfrmTJ_TH", u"TfrmTJ_LY",
                                     u"TfrmTJ_JY", u"TfrmTJ_BS", u"TfrmTJ_BY"};
 
 // range(0): the window; range(1): 1 with the ten-year date range ticked, 0 without.
-void BM_StatisticsRun(benchmark::State &state)
+StatisticsFilter benchFilter(const benchmark::State &state)
 {
-    MeasuringDatabase &db = MeasuringDatabase::instance();
-    const StatisticsKind &kind = statisticsKind(QString::fromUtf16(kWindows[state.range(0)]));
     StatisticsFilter filter;
     filter.returnState = ReturnState::All;
     if (state.range(1) == 1)
         filter.dates = DateSpan{QStringLiteral("2016-01-01"), QStringLiteral("2025-12-31")};
+    return filter;
+}
+
+// A run as the window makes it: the rows and totals of one pass over the lines, handed to the
+// grid's model and the totals strip's.
+void BM_StatisticsRun(benchmark::State &state)
+{
+    MeasuringDatabase &db = MeasuringDatabase::instance();
+    const StatisticsKind &kind = statisticsKind(QString::fromUtf16(kWindows[state.range(0)]));
+    const StatisticsFilter filter = benchFilter(state);
     int rows = 0;
     for (auto _ : state) {
-        const BoundStatement grouped = statisticsStatement(kind, filter, db.context.UserStorages, db.dm.engine());
-        QSqlQuery query = runStatement(db.dm.database(), grouped.text, grouped.values, ResultRows::ForwardOnly);
+        StatisticsResult result = computeStatistics(db.dm.database(), kind, filter, db.context.UserStorages);
         RowsModel model;
-        model.load(query);
-        const BoundStatement totals = statisticsTotalsStatement(kind, filter, db.context.UserStorages);
-        QSqlQuery sums = db.dm.select(totals.text, totals.values);
-        sums.next();
+        model.setRows(result.titles, std::move(result.rows));
+        CompactRows totals(int(result.totals.size()));
+        totals.append(result.totals);
+        RowsModel totalsModel;
+        totalsModel.setRows(statisticsSumTitles(kind), std::move(totals));
         rows = model.rowCount();
     }
     state.SetLabel(kind.window.toStdString() + ", " + std::to_string(rows) + " rows");
 }
 BENCHMARK(BM_StatisticsRun)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The reference: the rows grouped and summed by one statement, run bare (each row read,
+// nothing kept), for purchases and requisitions over every date.
+void BM_StatisticsGroupedStatement(benchmark::State &state)
+{
+    MeasuringDatabase &db = MeasuringDatabase::instance();
+    const StatisticsKind &kind = statisticsKind(QString::fromUtf16(kWindows[state.range(0)]));
+    const BoundStatement grouped =
+        groupedStatisticsStatement(kind, benchFilter(state), db.context.UserStorages, db.dm.engine());
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery query = runStatement(db.dm.database(), grouped.text, grouped.values, ResultRows::ForwardOnly);
+        rows = 0;
+        while (query.next())
+            ++rows;
+    }
+    state.SetLabel(kind.window.toStdString() + ", " + std::to_string(rows) + " rows");
+}
+BENCHMARK(BM_StatisticsGroupedStatement)
+    ->ArgsProduct({{0, 2}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

@@ -7,10 +7,10 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
-#include <map>
-#include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -188,13 +188,19 @@ GroupColumn priceColumn(const StatisticsKind &kind)
     return GroupColumn{price(kind), QStringLiteral("单价"), false};
 }
 
-// The grouped columns in turn, names in pinyin order.
-QString ordering(const StatisticsKind &kind, SqlEngine engine)
+// ORDER BY the columns in turn, names in pinyin order.
+QString ordering(const QList<GroupColumn> &columns, SqlEngine engine)
 {
     QStringList keys;
-    for (const GroupColumn &column : partyColumns(kind) + itemColumns() + QList{priceColumn(kind)})
+    for (const GroupColumn &column : columns)
         keys << column.expression + (column.text ? pinyinCollation(engine) : QString());
     return QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(','));
+}
+
+// Where the engine orders NULL among numbers: SQLite before them, a server after them.
+bool nullsFirst(SqlEngine engine)
+{
+    return engine == SqlEngine::SQLite;
 }
 
 // A line whose returned quantity was never written counts as nothing returned.
@@ -219,63 +225,126 @@ QStringList lineFigures(const StatisticsKind &kind)
     return figures;
 }
 
-// The statement of the ordered pass, ordered by the grouped columns so that each group's
-// lines are adjacent. Per line the party's columns, the item's ID (its columns are read
-// once, by GroupedItems), the price and the figures.
-BoundStatement orderedLines(const StatisticsKind &kind, const StatisticsFilter &filter,
-                            const QStringList &userStorages, SqlEngine engine)
+// The statement of the pass: per line the party's columns, the item's ID (its columns are
+// read once, by GroupedItems), the price and the figures, in no order.
+BoundStatement passLines(const StatisticsKind &kind, const StatisticsFilter &filter,
+                         const QStringList &userStorages)
 {
     QStringList columns;
     for (const GroupColumn &column : partyColumns(kind))
         columns << column.expression;
     columns << QStringLiteral("A.ID") << price(kind) << lineFigures(kind);
     BoundStatement statement = statisticsLineSource(kind, filter, userStorages);
-    statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + statement.text
-                     + ordering(kind, engine);
+    statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + statement.text;
     return statement;
 }
 
 // The item's grouped columns in the grid's order, read once for every item instead of with
-// every line. Items alike in all of them (codes may be empty) share one entry, as GROUP BY
-// puts their lines in one group.
+// every line, in the order of grouping. Items alike in all of them (codes may be empty)
+// share one entry, as GROUP BY puts their lines in one group; entries are numbered in
+// that order.
 class GroupedItems {
 public:
-    explicit GroupedItems(const QSqlDatabase &database)
+    GroupedItems(const QSqlDatabase &database, SqlEngine engine)
     {
         QStringList columns = {QStringLiteral("A.ID")};
         for (const GroupColumn &column : shownItemColumns())
             columns << column.expression;
         QSqlQuery items = runStatement(database,
-                                       QStringLiteral("SELECT %1 FROM UArticle A").arg(columns.join(QLatin1Char(','))),
+                                       QStringLiteral("SELECT %1 FROM UArticle A").arg(columns.join(QLatin1Char(',')))
+                                           + ordering(itemColumns(), engine),
                                        {}, ResultRows::ForwardOnly);
-        std::map<std::array<std::optional<QString>, kColumns>, int> entryOfValues;
+        QVariantList previous;
         while (items.next()) {
             QVariantList values;
-            std::array<std::optional<QString>, kColumns> key;
-            for (int column = 0; column < kColumns; ++column) {
+            for (int column = 0; column < kColumns; ++column)
                 values << items.value(column + 1);
-                if (!values.last().isNull())
-                    key[size_t(column)] = values.last().toString();
-            }
-            const auto [entry, added] = entryOfValues.try_emplace(key, int(m_entries.size()));
-            if (added)
+            if (m_entries.isEmpty() || !sameValues(values, m_entries.last()))
                 m_entries << values;
-            m_entryOfItem.insert(items.value(0).toLongLong(), entry->second);
+            m_entryOfItem.insert(items.value(0).toLongLong(), int(m_entries.size()) - 1);
         }
         m_gone = int(m_entries.size());
         m_entries << QVariantList(kColumns);
     }
 
     // An item removed after its lines were read (on a server the two statements see the
-    // database at two moments) shows without its columns.
+    // database at two moments) shows without its columns, after all others.
     int entryOf(qlonglong item) const { return m_entryOfItem.value(item, m_gone); }
     const QVariantList &columns(int entry) const { return m_entries[entry]; }
 
 private:
     static constexpr int kColumns = 5; // those of itemColumns()
+
+    // Equal as GROUP BY compares: NULL with NULL only, text by its characters.
+    static bool sameValues(const QVariantList &a, const QVariantList &b)
+    {
+        for (int column = 0; column < kColumns; ++column) {
+            if (a[column].isNull() != b[column].isNull() || a[column].toString() != b[column].toString())
+                return false;
+        }
+        return true;
+    }
+
     QHash<qlonglong, int> m_entryOfItem;
     QList<QVariantList> m_entries;
     int m_gone = 0;
+};
+
+// The values of one party column, each kept once: lines hold its number.
+class DistinctValues {
+public:
+    int numberOf(const QVariant &value)
+    {
+        if (value.isNull()) {
+            if (m_null < 0)
+                m_null = add(QVariant()); // binds as NULL, where a NULL text would bind as ''
+            return m_null;
+        }
+        // The lines of one document come one after another and share its values.
+        const QString text = value.toString();
+        if (m_last < 0 || text != m_lastText) {
+            m_lastText = text;
+            m_last = m_numberOfText.value(text, -1);
+            if (m_last < 0) {
+                m_last = add(value);
+                m_numberOfText.insert(text, m_last);
+            }
+        }
+        return m_last;
+    }
+    const QVariant &value(int number) const { return m_values[number]; }
+
+    // Per number its place in the engine's order of the values, names by pinyin: the
+    // engine orders each value once, not once for every line.
+    std::vector<int> places(const QSqlDatabase &database, SqlEngine engine) const
+    {
+        std::vector<int> placeOf(size_t(m_values.size()));
+        if (m_values.isEmpty())
+            return placeOf;
+        const QString rows = QStringLiteral("(CAST(? AS TEXT)),").repeated(m_values.size()).chopped(1);
+        QSqlQuery ordered = runStatement(database,
+                                         QStringLiteral("SELECT column1 FROM (VALUES %1) AS v ORDER BY column1%2")
+                                             .arg(rows, pinyinCollation(engine)),
+                                         m_values, ResultRows::ForwardOnly);
+        for (int place = 0; ordered.next(); ++place) {
+            const QVariant value = ordered.value(0);
+            placeOf[size_t(value.isNull() ? m_null : m_numberOfText.value(value.toString()))] = place;
+        }
+        return placeOf;
+    }
+
+private:
+    int add(const QVariant &value)
+    {
+        m_values << value;
+        return int(m_values.size()) - 1;
+    }
+
+    QHash<QString, int> m_numberOfText;
+    QString m_lastText; // the text last looked up, and its number
+    int m_last = -1;
+    int m_null = -1;
+    QList<QVariant> m_values;
 };
 
 // A sum of whole ten-thousandths; like SUM, NULL until a value is added.
@@ -304,103 +373,129 @@ private:
     bool m_summed = false;
 };
 
-// Equal as GROUP BY compares: NULL with NULL only, text by its characters, figures exactly.
-bool sameGroupValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
-        return a.toDouble() == b.toDouble();
-    return a == b;
-}
+// The sums of statisticsSumTitles(), in order; kinds without returns leave the last empty.
+using Figures = std::array<TenThousandthsSum, 4>;
 
-// What a line is grouped by.
-struct GroupKey {
-    QVariantList party;
-    int item = 0; // entry in GroupedItems
+// One line of the pass: what it is grouped by, and its figures.
+struct PassLine {
+    std::array<int, 2> party{}; // numbers of the party's values; kinds without a party leave them 0
+    int item = 0;               // entry in GroupedItems
     QVariant price;
-};
+    Figures figures;
 
-// Neighbours in the order share their first columns most often, so the last compare first.
-bool sameGroup(const GroupKey &a, const GroupKey &b)
-{
-    if (!sameGroupValue(a.price, b.price) || a.item != b.item)
-        return false;
-    for (qsizetype column = a.party.size() - 1; column >= 0; --column) {
-        if (!sameGroupValue(a.party[column], b.party[column]))
-            return false;
-    }
-    return true;
-}
-
-// Sums the lines of the ordered pass: a run of adjacent lines of one group becomes one row
-// of the grouped columns and its sums, and every line adds to the totals.
-class AdjacentGroups {
-public:
-    // Rows of `columns` columns: the party's, the item's, the price and `figures` sums.
-    AdjacentGroups(const GroupedItems &items, int columns, int partyColumns, int figures)
-        : m_items(items), m_partyColumns(partyColumns), m_rows(columns),
-          m_sums(size_t(figures)), m_totals(size_t(figures))
+    bool sameGroup(const PassLine &other) const
     {
-        m_group.party.resize(partyColumns);
-        m_line.party.resize(partyColumns);
-    }
-
-    // Reads a line of the statement of orderedLines().
-    void add(const QSqlQuery &line)
-    {
-        for (int column = 0; column < m_partyColumns; ++column)
-            m_line.party[column] = line.value(column);
-        m_line.item = m_items.entryOf(line.value(m_partyColumns).toLongLong());
-        m_line.price = line.value(m_partyColumns + 1);
-        if (!m_groupOpen || !sameGroup(m_line, m_group)) {
-            closeGroup();
-            std::swap(m_group, m_line);
-            m_groupOpen = true;
-        }
-        for (size_t figure = 0; figure < m_sums.size(); ++figure)
-            m_sums[figure].add(line.value(m_partyColumns + 2 + int(figure)));
-    }
-
-    CompactRows takeRows()
-    {
-        closeGroup();
-        return std::move(m_rows);
-    }
-
-    QVariantList totals() const
-    {
-        QVariantList values;
-        for (const TenThousandthsSum &total : m_totals)
-            values << total.value();
-        return values;
+        return party == other.party && item == other.item && samePrice(price, other.price);
     }
 
 private:
-    void closeGroup()
+    // Equal as GROUP BY compares: NULL with NULL only, figures exactly.
+    static bool samePrice(const QVariant &a, const QVariant &b)
     {
-        if (!m_groupOpen)
-            return;
-        m_row.clear();
-        m_row << m_group.party << m_items.columns(m_group.item) << m_group.price;
-        for (size_t figure = 0; figure < m_sums.size(); ++figure) {
-            m_row << m_sums[figure].value();
-            m_totals[figure].add(m_sums[figure]);
-            m_sums[figure] = {};
-        }
-        m_rows.append(m_row);
-        m_groupOpen = false;
+        if (a.isNull() || b.isNull())
+            return a.isNull() && b.isNull();
+        return a.toDouble() == b.toDouble();
+    }
+};
+
+// The lines of a run, read whole, then put in the grid's order and summed by group.
+class StatisticsPass {
+public:
+    StatisticsPass(const GroupedItems &items, int partyColumns, int figures)
+        : m_items(items), m_party(size_t(partyColumns)), m_figures(figures)
+    {
     }
 
+    // Reads the lines of the statement of passLines().
+    void read(QSqlQuery &query)
+    {
+        const int partyColumns = int(m_party.size());
+        while (query.next()) {
+            PassLine &line = m_lines.emplace_back();
+            for (int column = 0; column < partyColumns; ++column)
+                line.party[size_t(column)] = m_party[size_t(column)].numberOf(query.value(column));
+            line.item = m_items.entryOf(query.value(partyColumns).toLongLong());
+            line.price = query.value(partyColumns + 1);
+            for (int figure = 0; figure < m_figures; ++figure)
+                line.figures[size_t(figure)].add(query.value(partyColumns + 2 + figure));
+        }
+    }
+
+    // Puts the lines in the order ORDER BY on the grouped columns gives: the party's values
+    // by the places the engine gives them, then the items, then the prices. Sorting the
+    // lines by numbers here spares the engine a sort that calls its collation again and
+    // again for every line.
+    void sort(const QSqlDatabase &database, SqlEngine engine)
+    {
+        std::vector<std::vector<int>> partyPlaces;
+        for (const DistinctValues &values : m_party)
+            partyPlaces.push_back(values.places(database, engine));
+        // A NULL price before or after the numbers, as the engine puts it.
+        const int nullPrice = nullsFirst(engine) ? 0 : 2;
+        const int numberPrice = 1;
+        struct Place {
+            std::array<int, 2> party{};
+            int item = 0;
+            int priceKind = 0;
+            double price = 0;
+            size_t line = 0;
+        };
+        std::vector<Place> order;
+        order.reserve(m_lines.size());
+        for (size_t line = 0; line < m_lines.size(); ++line) {
+            const PassLine &passLine = m_lines[line];
+            Place place{{}, passLine.item, passLine.price.isNull() ? nullPrice : numberPrice,
+                        passLine.price.toDouble(), line};
+            for (size_t column = 0; column < partyPlaces.size(); ++column)
+                place.party[column] = partyPlaces[column][size_t(passLine.party[column])];
+            order.push_back(place);
+        }
+        std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) {
+            return std::tie(a.party, a.item, a.priceKind, a.price) < std::tie(b.party, b.item, b.priceKind, b.price);
+        });
+        std::vector<PassLine> sorted;
+        sorted.reserve(m_lines.size());
+        for (const Place &place : order)
+            sorted.push_back(std::move(m_lines[place.line]));
+        m_lines = std::move(sorted);
+    }
+
+    // One row per run of lines of one group: the party's values, the item's columns, the
+    // price and the sums; `totals` gets the sums of all lines.
+    CompactRows groupRows(int columns, QVariantList &totals) const
+    {
+        CompactRows rows(columns);
+        Figures allLines;
+        QVariantList row;
+        for (size_t first = 0; first < m_lines.size();) {
+            const PassLine &group = m_lines[first];
+            Figures sums;
+            size_t next = first;
+            for (; next < m_lines.size() && m_lines[next].sameGroup(group); ++next) {
+                for (int figure = 0; figure < m_figures; ++figure)
+                    sums[size_t(figure)].add(m_lines[next].figures[size_t(figure)]);
+            }
+            row.clear();
+            for (size_t column = 0; column < m_party.size(); ++column)
+                row << m_party[column].value(group.party[column]);
+            row << m_items.columns(group.item) << group.price;
+            for (int figure = 0; figure < m_figures; ++figure) {
+                row << sums[size_t(figure)].value();
+                allLines[size_t(figure)].add(sums[size_t(figure)]);
+            }
+            rows.append(row);
+            first = next;
+        }
+        for (int figure = 0; figure < m_figures; ++figure)
+            totals << allLines[size_t(figure)].value();
+        return rows;
+    }
+
+private:
     const GroupedItems &m_items;
-    const int m_partyColumns;
-    CompactRows m_rows;
-    GroupKey m_group; // the group being summed
-    GroupKey m_line;  // the line just read
-    bool m_groupOpen = false;
-    QVariantList m_row;
-    std::vector<TenThousandthsSum> m_sums;
-    std::vector<TenThousandthsSum> m_totals;
+    std::vector<DistinctValues> m_party;
+    const int m_figures;
+    std::vector<PassLine> m_lines;
 };
 
 // FROM and WHERE of the lines, adding the values to `values`.
@@ -486,15 +581,15 @@ StatisticsResult computeStatistics(const QSqlDatabase &database, const Statistic
         result.titles << column.title;
     const QStringList sumTitles = statisticsSumTitles(kind);
     result.titles += sumTitles;
-    const BoundStatement lines = orderedLines(kind, filter, userStorages, engineOf(database));
+    const SqlEngine engine = engineOf(database);
+    const BoundStatement lines = passLines(kind, filter, userStorages);
     QSqlQuery query = runStatement(database, lines.text, lines.values, ResultRows::ForwardOnly);
     // Read while the lines' statement is open: SQLite reads both in one snapshot.
-    const GroupedItems items(database);
-    AdjacentGroups groups(items, int(result.titles.size()), int(party.size()), int(sumTitles.size()));
-    while (query.next())
-        groups.add(query);
-    result.rows = groups.takeRows();
-    result.totals = groups.totals();
+    const GroupedItems items(database, engine);
+    StatisticsPass pass(items, int(party.size()), int(sumTitles.size()));
+    pass.read(query);
+    pass.sort(database, engine);
+    result.rows = pass.groupRows(int(result.titles.size()), result.totals);
     return result;
 }
 

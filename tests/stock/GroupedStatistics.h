@@ -2,7 +2,7 @@
 
 // The statistics as one statement computes them: the lines grouped by party, item and
 // price and summed with exactSum in SQL, ordered by the grouped columns, and a second
-// statement for the totals. The ordered pass of computeStatistics must give the same
+// statement for the totals. The one pass of computeStatistics must give the same
 // rows, order and figures; tests compare the two and benchmarks measure against it.
 #include "stock/Statistics.h"
 #include "store/SqlDialect.h"

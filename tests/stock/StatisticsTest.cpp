@@ -255,12 +255,13 @@ TEST_F(Statistics, ItemPriceOfTheRunAndNoStoragesMeansNoRows)
     EXPECT_EQ(totalLabels(window), QStringList({"数量：0", "金额：0"}));
 }
 
-// Besides the fixture's documents, lines that group and sum awkwardly in every kind: two
-// items without a code, name or standard that are alike in everything else and so make
-// one group, and a third whose standard is empty rather than missing, names that differ
-// only in letter case, an item named and
-// specified like another with its own code, one without a price, returns never written,
-// and figures whose binary sums are not exact (ten lines of 0.1).
+// Besides the fixture's documents, lines that group, order and sum awkwardly in every
+// kind: two items without a code, name or standard that are alike in everything else and
+// so make one group, and a third whose standard is empty rather than missing, names that
+// differ only in letter case, items named and specified alike whose codes differ in letter
+// case, an item without a price, a line without one beside a line with one, a document
+// without a person or department, returns never written, and figures whose binary sums
+// are not exact (ten lines of 0.1).
 struct StatisticsReference : Statistics {
     StatisticsReference()
     {
@@ -268,17 +269,25 @@ struct StatisticsReference : Statistics {
                      "(4, NULL, '办公', NULL, NULL, '支', 0.1, ''), (5, NULL, '办公', NULL, NULL, '支', 0.1, ''), "
                      "(6, '0006', '办公', 'pen', '', '支', 0.7, ''), (7, '0007', '办公', 'Pen', '', '支', 0.7, ''), "
                      "(8, '0008', '工具', '扳手', '', '把', NULL, ''), (9, '0009', '', '铅笔', NULL, '支', 0.2, ''), "
-                     "(10, '0010', '办公', '铅笔', 'HB', '支', 10, ''), (11, NULL, '办公', NULL, '', '支', 0.1, '')");
-        QList<Line> first = {{4, 0.1, 0.1, 0.1}, {5, 0.2, 0.1}, {4, 0.1, 0.1}, {7, 0.7, 0.7, 0.7},
-                             {8, 3, 0.3},        {9, 1, 0.2},   {10, 1, 10, 1}, {11, 0.5, 0.1}};
+                     "(10, '0010', '办公', '铅笔', 'HB', '支', 10, ''), (11, NULL, '办公', NULL, '', '支', 0.1, ''), "
+                     "(12, 'a5', '工具', '锤子', '', '把', 20, ''), (13, 'B5', '工具', '锤子', '', '把', 20, '')");
+        QList<Line> first = {{4, 0.1, 0.1, 0.1}, {5, 0.2, 0.1}, {4, 0.1, 0.1},  {7, 0.7, 0.7, 0.7}, {8, 3, 0.3},
+                             {9, 1, 0.2},        {10, 1, 10, 1}, {11, 0.5, 0.1}, {12, 1, 20},        {13, 1, 20},
+                             {8, 2, 0.5}};
         for (int line = 0; line < 10; ++line)
             first << Line{6, 0.1, 0.7};
         for (const Kind &kind : kKinds) {
             add(kind.header, "2024-03-05", "一号库", "张三", "行政部", first);
             add(kind.header, "2024-03-20", "二号库", "李四", "财务部", {{4, 0.3, 0.1}, {8, 1, 0.3}, {6, 0.7, 0.7, 0.7}});
+            const StatisticsKind &statistics = statisticsKind(QString(kind.window));
+            if (!statistics.personColumn.isEmpty())
+                db.dm.myESQL(QString("UPDATE %1 SET %2 = NULL WHERE myDate = '2024-03-20'")
+                                 .arg(kind.header, statistics.personColumn));
+            if (statistics.party == StatisticsParty::DepartmentAndPerson)
+                db.dm.myESQL(QString("UPDATE %1 SET DName = NULL WHERE myDate = '2024-03-20'").arg(kind.header));
             const QString lines = QString(kind.header) + "_Bill";
             if (lines == "UIn_CG_Bill" || lines == "UOut_TH_Bill")
-                db.dm.myESQL("UPDATE " + lines + " SET APrice = NULL WHERE AID = 8");
+                db.dm.myESQL("UPDATE " + lines + " SET APrice = NULL WHERE AID = 8 AND theCount = 3");
             if (lines == "UOut_LY_Bill" || lines == "UOut_JC_Bill")
                 db.dm.myESQL("UPDATE " + lines + " SET GHCount = NULL WHERE AID = 9");
         }
@@ -335,7 +344,7 @@ StatisticsFilter filtered(std::optional<QString> StatisticsFilter::*member, cons
     return filter;
 }
 
-TEST_F(StatisticsReference, OrderedPassGivesTheGroupedStatementsRowsOrderAndTotals)
+TEST_F(StatisticsReference, OnePassGivesTheGroupedStatementsRowsOrderAndTotals)
 {
     StatisticsFilter marchNotReturned;
     marchNotReturned.dates = DateSpan{"2024-03-01", "2024-03-31"};
