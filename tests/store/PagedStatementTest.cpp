@@ -112,7 +112,7 @@ TEST(PagedStatement, NullsComeFirstAscendingAndLastDescendingOnBothEngines)
     TestDatabase db;
     for (int i = 0; i < kItems.size(); ++i)
         insertItem(db, kItems[i], i);
-    const auto firstAndLastNames = [&](bool descending) {
+    const auto namesInOrder = [&](bool descending) {
         PagedStatement statement = itemsStatement(db, {{QStringLiteral("AName"), descending, true}, kId});
         statement.select = QStringLiteral("select AName");
         const BoundStatement whole = statement.whole();
@@ -120,20 +120,14 @@ TEST(PagedStatement, NullsComeFirstAscendingAndLastDescendingOnBothEngines)
         QVariantList names;
         while (query.next())
             names << query.value(0);
-        return std::pair{names.first(), names.last()};
+        return names;
     };
-    EXPECT_TRUE(firstAndLastNames(false).first.isNull());
-    EXPECT_TRUE(firstAndLastNames(true).second.isNull());
+    const QVariantList ascending = namesInOrder(false);
+    EXPECT_TRUE(ascending.first().isNull());
+    EXPECT_TRUE(namesInOrder(true).last().isNull());
     // Pinyin: 阿胶 (a) before 扳手 (b) before 中性笔 (z).
-    PagedStatement byName = itemsStatement(db, {{QStringLiteral("AName"), false, true}, kId});
-    byName.select = QStringLiteral("select AName");
-    const BoundStatement whole = byName.whole();
-    QSqlQuery query = runStatement(db.dm.database(), whole.text, whole.values);
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    EXPECT_LT(names.indexOf(QStringLiteral("阿胶")), names.indexOf(QStringLiteral("扳手")));
-    EXPECT_LT(names.indexOf(QStringLiteral("扳手")), names.indexOf(QStringLiteral("中性笔")));
+    EXPECT_LT(ascending.indexOf(QStringLiteral("阿胶")), ascending.indexOf(QStringLiteral("扳手")));
+    EXPECT_LT(ascending.indexOf(QStringLiteral("扳手")), ascending.indexOf(QStringLiteral("中性笔")));
 }
 
 TEST(PagedStatement, RowsInsertedAndDeletedBetweenPagesNeitherRepeatNorHideOthers)
