@@ -24,7 +24,7 @@ namespace {
 
 // The measuring database, open for the run: the server database that
 // ARTICLE_BENCH_LARGE_DATABASE names as it is, or else a copy of the shared file with
-// every index of the schema.
+// every index of the schema and, as the program's own files, no statistics.
 struct MeasuringDatabase {
     int argc = 0;
     QCoreApplication app{argc, nullptr};
@@ -56,7 +56,6 @@ struct MeasuringDatabase {
                 dm.myESQL(statement);
             }
         }
-        dm.myESQL(QStringLiteral("ANALYZE"));
     }
 
     static MeasuringDatabase &instance()
