@@ -4,7 +4,6 @@
 #include "largedb/LargeDatabase.h"
 #include "queries/QueryStatements.h"
 #include "store/AppContext.h"
-#include "store/Schema.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "ui/RowsModel.h"
@@ -16,8 +15,8 @@
 
 namespace {
 
-// A copy of the shared measuring database with the indexes of this program's schema
-// (the shared file may have been written by an older schema), open in a data module.
+// A copy of the shared measuring database (of this program's schema, without statistics
+// as the program's own files), open in a data module.
 struct QueryDatabase {
     QTemporaryDir folder;
     AppContext context;
@@ -29,11 +28,6 @@ struct QueryDatabase {
         const QString path = folder.filePath(QStringLiteral("db.edb"));
         QFile::copy(benchmarkDatabase(), path);
         dm.open(path);
-        for (QString statement : schemaStatements(SqlEngine::SQLite)) {
-            if (statement.startsWith(QStringLiteral("CREATE INDEX")))
-                dm.myESQL(statement.replace(QStringLiteral("CREATE INDEX"), QStringLiteral("CREATE INDEX IF NOT EXISTS")));
-        }
-        dm.myESQL(QStringLiteral("ANALYZE"));
         QSqlQuery names = dm.select(QStringLiteral("select SName from SStorage"));
         while (names.next())
             storages << names.value(0).toString();

@@ -9,8 +9,6 @@
 #include "stock/PeriodReport.h"
 #include "stock/Statistics.h"
 #include "store/AppContext.h"
-#include "store/Schema.h"
-#include "store/SchemaUpgrade.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "ui/RowsModel.h"
@@ -23,8 +21,8 @@
 namespace {
 
 // The measuring database, open for the run: the server database that
-// ARTICLE_BENCH_LARGE_DATABASE names as it is, or else a copy of the shared file with
-// every index of the schema and, as the program's own files, no statistics.
+// ARTICLE_BENCH_LARGE_DATABASE names as it is, or else a copy of the shared file (of this
+// schema and, as the program's own files, without statistics).
 struct MeasuringDatabase {
     int argc = 0;
     QCoreApplication app{argc, nullptr};
@@ -48,14 +46,6 @@ struct MeasuringDatabase {
         const QString path = folder.filePath(QStringLiteral("db.edb"));
         QFile::copy(benchmarkDatabase(), path);
         dm.open(path);
-        // A shared file written by an older build is brought to this schema first.
-        upgradeSchema(dm.database());
-        for (QString statement : schemaStatements(SqlEngine::SQLite)) {
-            if (statement.contains(QStringLiteral(" INDEX "))) {
-                statement.replace(QStringLiteral(" INDEX "), QStringLiteral(" INDEX IF NOT EXISTS "));
-                dm.myESQL(statement);
-            }
-        }
     }
 
     static MeasuringDatabase &instance()

@@ -125,8 +125,6 @@ QWidget *FilteredList::buildFilters()
         case FilterKind::Lookup:
             controls->lookup = new LookupComboBox;
             controls->lookup->setObjectName(QStringLiteral("DBLookupComboBox%1").arg(++lookups));
-            if (filter.lookup)
-                controls->lookup->setLookup(filter.lookup(m_services.dm));
             connect(controls->lookup, &QComboBox::activated, this, tickIt);
             control = controls->lookup;
             break;
@@ -153,19 +151,10 @@ QWidget *FilteredList::buildFilters()
         grid->addWidget(control, index / kFiltersPerRow, 2 * (index % kFiltersPerRow) + 1);
         m_filters.push_back(std::move(controls));
     }
-    // Picking a department refills the persons of the filter it names.
-    for (int index = 0; index < m_config.filters.size(); ++index) {
-        const QString persons = m_config.filters[index].refillsPersonsOf;
-        LookupComboBox *departments = m_filters[size_t(index)]->lookup;
-        for (int target = 0; !persons.isEmpty() && target < m_config.filters.size(); ++target) {
-            LookupComboBox *people = m_filters[size_t(target)]->lookup;
-            if (m_config.filters[target].caption != persons || !departments || !people)
-                continue;
-            connect(departments, &QComboBox::activated, this, [this, departments, people] {
-                people->setLookup(m_services.dm.DBComPerson(departments->currentText()));
-            });
-        }
-    }
+    QList<LookupComboBox *> lists;
+    for (const auto &controls : m_filters)
+        lists << controls->lookup;
+    fillFilterLookups(m_config.filters, lists, m_services.dm);
     return group;
 }
 

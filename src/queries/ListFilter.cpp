@@ -3,6 +3,7 @@
 #include "store/LookupModel.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
+#include "ui/LookupComboBox.h"
 
 ListFilter lookupFilter(const QString &caption, const QString &column,
                         std::unique_ptr<LookupModel> (TfrmDM::*lookup)())
@@ -30,4 +31,25 @@ SqlCondition filterCondition(const ListFilter &filter, const FilterValue &value)
                 {value.text, value.to}};
     }
     return {};
+}
+
+void fillFilterLookups(const QList<ListFilter> &filters, const QList<LookupComboBox *> &lookups, TfrmDM &dm)
+{
+    for (qsizetype index = 0; index < filters.size(); ++index) {
+        LookupComboBox *list = lookups.value(index);
+        if (list && filters[index].lookup)
+            list->setLookup(filters[index].lookup(dm));
+    }
+    for (qsizetype index = 0; index < filters.size(); ++index) {
+        const QString persons = filters[index].refillsPersonsOf;
+        LookupComboBox *departments = lookups.value(index);
+        for (qsizetype target = 0; !persons.isEmpty() && target < filters.size(); ++target) {
+            LookupComboBox *people = lookups.value(target);
+            if (filters[target].caption != persons || !departments || !people)
+                continue;
+            QObject::connect(departments, &QComboBox::activated, people, [&dm, departments, people] {
+                people->setLookup(dm.DBComPerson(departments->currentText()));
+            });
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class LookupComboBox;
 class LookupModel;
 class TfrmDM;
 
@@ -46,3 +47,7 @@ struct FilterValue {
 // its columns ("%" and "_" typed act as wildcards), a lookup the chosen text, dates
 // both ends included.
 SqlCondition filterCondition(const ListFilter &filter, const FilterValue &value);
+
+// Fills the lookup lists of a window's filters (`lookups`: per filter its list control,
+// or nullptr) and makes picking a department refill the persons of the filter it names.
+void fillFilterLookups(const QList<ListFilter> &filters, const QList<LookupComboBox *> &lookups, TfrmDM &dm);

@@ -125,22 +125,6 @@ QueryWindow::Filter QueryWindow::createFilter(const ListFilter &definition, QHBo
     return filter;
 }
 
-void QueryWindow::connectRefills()
-{
-    for (qsizetype index = 0; index < m_kind.filters.size(); ++index) {
-        const QString persons = m_kind.filters[index].refillsPersonsOf;
-        LookupComboBox *departments = m_filters[index].lookup;
-        for (qsizetype target = 0; !persons.isEmpty() && target < m_kind.filters.size(); ++target) {
-            LookupComboBox *people = m_filters[target].lookup;
-            if (m_kind.filters[target].caption != persons || !departments || !people)
-                continue;
-            connect(departments, &QComboBox::activated, people, [this, departments, people] {
-                people->setLookup(m_services.dm.DBComPerson(departments->currentText()));
-            });
-        }
-    }
-}
-
 QWidget *QueryWindow::buildFilters()
 {
     auto *group = new QGroupBox(QStringLiteral("查询条件"));
@@ -150,13 +134,14 @@ QWidget *QueryWindow::buildFilters()
     for (const ListFilter &definition : m_kind.filters) {
         auto *cell = new QHBoxLayout;
         const Filter filter = createFilter(definition, cell, texts, lookups);
-        if (filter.lookup && definition.lookup)
-            filter.lookup->setLookup(definition.lookup(m_services.dm));
         const int index = int(m_filters.size());
         grid->addLayout(cell, index / 4, index % 4);
         m_filters << filter;
     }
-    connectRefills();
+    QList<LookupComboBox *> lists;
+    for (const Filter &filter : m_filters)
+        lists << filter.lookup;
+    fillFilterLookups(m_kind.filters, lists, m_services.dm);
 
     auto *search = new QPushButton(QStringLiteral("查询"));
     search->setObjectName(QStringLiteral("BitBtn1"));

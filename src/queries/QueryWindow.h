@@ -76,8 +76,6 @@ private:
 
     QWidget *buildFilters();
     Filter createFilter(const ListFilter &definition, QHBoxLayout *cell, int &texts, int &lookups);
-    // Picking a department refills the persons of the filter it names.
-    void connectRefills();
     QWidget *buildTotals();
     void buildMenus();
     void myRefhj();

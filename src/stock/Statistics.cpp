@@ -206,13 +206,6 @@ bool nullsFirst(SqlEngine engine)
 // A line whose returned quantity was never written counts as nothing returned.
 const QString kReturned = QStringLiteral("COALESCE(L.GHCount,0)");
 
-// A line's part of a sum as a whole number of ten-thousandths, rounded by the engine as
-// exactSum rounds it: adding these integers gives exactSum's figures on either engine.
-QString tenThousandths(const QString &expression)
-{
-    return QStringLiteral("CAST(ROUND((") + expression + QStringLiteral(")*10000.0) AS BIGINT)");
-}
-
 // Per line, the figures of the summed columns in order.
 QStringList lineFigures(const StatisticsKind &kind)
 {

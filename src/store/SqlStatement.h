@@ -33,17 +33,22 @@ bool forwardOnlyKeepsOtherStatements(const QSqlDatabase &database);
 // and runs it. A failure throws DatabaseError with the engine's text and `statement`.
 void execPrepared(QSqlQuery &query, const QString &statement, const QVariantList &values);
 
-// The exact sum of a money or quantity expression, NULL over no rows like SUM. Figures
+// One value of a money or quantity expression as a whole number of ten-thousandths, and
+// the exact sum of such an expression, NULL over no rows like SUM. Figures
 // are stored to four decimals, but SQLite adds its REAL values as binary fractions and
 // the total drifts (0.1 + 0.2, or many lines of 0.01, end in ...9999 or ...0001). So
 // each value becomes a whole number of ten-thousandths (a count times a price rounded
 // to four decimals, as a line's amount is) and these integers are added, exactly on
 // both engines; one division at the end gives the decimal, which numberText shows as
 // it is. The figures stay in the stored types and every statement keeps one shape.
+inline QString tenThousandths(const QString &expression)
+{
+    return QStringLiteral("CAST(ROUND((") + expression + QStringLiteral(")*10000.0) AS BIGINT)");
+}
+
 inline QString exactSum(const QString &expression)
 {
-    return QStringLiteral("(SUM(CAST(ROUND((") + expression
-           + QStringLiteral(")*10000.0) AS BIGINT))/10000.0)");
+    return QStringLiteral("(SUM(") + tenThousandths(expression) + QStringLiteral(")/10000.0)");
 }
 
 // The LIKE pattern of the search boxes: rows whose column contains `text`. A "%" or "_"
