@@ -76,6 +76,26 @@ struct PeriodReport : ::testing::Test {
     ReportDocuments documents{db.dm};
     PeriodReport() { addReportItems(db.dm); }
 
+    struct Range {
+        ReportPeriod period;
+        const char *from;
+        const char *to;
+    };
+    using Reference = QVector<ReportRow> (*)(TestDatabase &, ReportPeriod, const DateRange &,
+                                             const std::optional<QString> &);
+    // The computed report equals `reference` over each range, for all storages and for one.
+    void expectEqualOverRanges(const QList<Range> &ranges, const QString &storage, Reference reference)
+    {
+        for (const Range &r : ranges) {
+            for (const std::optional<QString> &only : {std::optional<QString>(), std::optional<QString>(storage)}) {
+                const DateRange range{date(r.from), date(r.to)};
+                SCOPED_TRACE(QString("%1 %2").arg(r.from, only.value_or("")).toStdString());
+                EXPECT_EQ(computePeriodReport(db.dm.database(), r.period, range, only),
+                          reference(db, r.period, range, only));
+            }
+        }
+    }
+
     QVector<ReportRow> compute(ReportPeriod period, const char *from, const char *to,
                                std::optional<QString> storage = std::nullopt)
     {
@@ -240,23 +260,10 @@ QVector<ReportRow> perPeriodReport(TestDatabase &db, ReportPeriod period, const 
 TEST_F(PeriodReport, GroupedComputationEqualsThePerPeriodDefinitionOnRandomData)
 {
     documents.addRandom(20240521, date("2022-11-20"), date("2024-02-10"), 1500);
-    const struct {
-        ReportPeriod period;
-        const char *from;
-        const char *to;
-    } ranges[] = {
-        {ReportPeriod::Day, "2023-12-01", "2024-02-15"},
-        {ReportPeriod::Month, "2022-11-25", "2024-01-03"},
-        {ReportPeriod::Year, "2022-05-05", "2024-05-05"},
-    };
-    for (const auto &r : ranges) {
-        for (const std::optional<QString> &storage : {std::optional<QString>(), std::optional<QString>("二号库")}) {
-            const DateRange range{date(r.from), date(r.to)};
-            SCOPED_TRACE(QString("%1 %2").arg(r.from, storage.value_or("")).toStdString());
-            EXPECT_EQ(computePeriodReport(db.dm.database(), r.period, range, storage),
-                      perPeriodReport(db, r.period, range, storage));
-        }
-    }
+    expectEqualOverRanges({{ReportPeriod::Day, "2023-12-01", "2024-02-15"},
+                           {ReportPeriod::Month, "2022-11-25", "2024-01-03"},
+                           {ReportPeriod::Year, "2022-05-05", "2024-05-05"}},
+                          "二号库", perPeriodReport);
 }
 
 // The report as statements grouped by the period itself compute it: per kind one count
@@ -308,23 +315,10 @@ TEST_F(PeriodReport, DaysAddUpToThePeriodGroupedStatementsFigures)
         for (const char *header : {"USQ", "UIn_CG", "UOut_LY", "UOut_JC", "UIn_GH", "UOut_BS"})
             documents.add(header, date, "一号库", {{3, 0.1, 0.7}, {2, 0.3, 0.1}});
     }
-    const struct {
-        ReportPeriod period;
-        const char *from;
-        const char *to;
-    } ranges[] = {
-        {ReportPeriod::Day, "2023-05-25", "2023-07-05"},
-        {ReportPeriod::Month, "2022-11-25", "2024-01-03"},
-        {ReportPeriod::Year, "2021-05-05", "2024-05-05"},
-    };
-    for (const auto &r : ranges) {
-        for (const std::optional<QString> &storage : {std::optional<QString>(), std::optional<QString>("一号库")}) {
-            const DateRange range{date(r.from), date(r.to)};
-            SCOPED_TRACE(QString("%1 %2").arg(r.from, storage.value_or("")).toStdString());
-            EXPECT_EQ(computePeriodReport(db.dm.database(), r.period, range, storage),
-                      groupedByPeriod(db, r.period, range, storage));
-        }
-    }
+    expectEqualOverRanges({{ReportPeriod::Day, "2023-05-25", "2023-07-05"},
+                           {ReportPeriod::Month, "2022-11-25", "2024-01-03"},
+                           {ReportPeriod::Year, "2021-05-05", "2024-05-05"}},
+                          "一号库", groupedByPeriod);
 }
 
 TEST_F(PeriodReport, RowsAddUpToTheDocumentsAndMonthsToTheirDays)
