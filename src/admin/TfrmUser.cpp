@@ -3,6 +3,7 @@
 #include "admin/TfrmLW.h"
 #include "admin/TfrmLevel.h"
 #include "store/AppContext.h"
+#include "store/Passwords.h"
 #include "store/TfrmDM.h"
 #include "ui/DataGrid.h"
 
@@ -28,10 +29,14 @@ MaintenanceMember userMember()
     m.duplicateCheckOnModify = true;
     m.insertDefaults = [](AppServices &) {
         const QString no = QStringLiteral("否");
-        return QVariantHash{{QStringLiteral("UPass"), TfrmUser::defaultPassword()},
+        return QVariantHash{{QStringLiteral("UPass"), hashPassword(TfrmUser::defaultPassword())},
                             {QStringLiteral("theM"), no}, {QStringLiteral("theD"), no}, {QStringLiteral("theE"), no}};
     };
-    m.updateValues = {{QStringLiteral("UPass"), TfrmUser::defaultPassword()}};
+    // Every modification gives the user the default password again.
+    m.afterUpdate = [](AppServices &services, const QString &, const QString &newName) {
+        services.dm.myESQL(QStringLiteral("update SUser set UPass=? where UName=?"),
+                           {hashPassword(TfrmUser::defaultPassword()), newName});
+    };
     // The last user cannot go, nor the one logged in: either would lock everyone out
     // of user management.
     m.deleteRefusal = [](AppServices &services, int id, const QString &) {

@@ -1,5 +1,6 @@
 #include "admin/UserRights.h"
 
+#include "store/Passwords.h"
 #include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
@@ -89,7 +90,8 @@ PasswordCheck checkPasswordChange(const QString &currentPassword, const QString 
 bool storePassword(TfrmDM &dm, int userId, const QString &newPassword)
 {
     Transaction transaction(dm);
-    QSqlQuery update = dm.select(QStringLiteral("Update SUser set UPass=? Where ID=?"), {newPassword, userId});
+    QSqlQuery update = dm.select(QStringLiteral("Update SUser set UPass=? Where ID=?"),
+                                 {hashPassword(newPassword), userId});
     if (update.numRowsAffected() != 1)
         return false; // rolled back
     transaction.commit();

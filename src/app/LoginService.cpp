@@ -1,6 +1,7 @@
 #include "app/LoginService.h"
 
 #include "store/AppContext.h"
+#include "store/Passwords.h"
 #include "store/TfrmDM.h"
 
 #include <QSettings>
@@ -22,20 +23,20 @@ LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
     if (userName.isEmpty())
         return {LoginOutcome::EmptyName, {}};
 
-    QSqlQuery user = dm.select(QStringLiteral("select ID, theM, theD, theE from SUser "
-                                              "where UName=? AND UPass=?"),
-                               {userName, password});
-    int rows = 0;
-    QString id, modify, remove, exportRight;
-    while (user.next()) {
-        ++rows;
-        id = user.value(0).toString();
-        modify = user.value(1).toString();
-        remove = user.value(2).toString();
-        exportRight = user.value(3).toString();
-    }
-    if (rows != 1)
+    QSqlQuery user = dm.select(QStringLiteral("select ID, UPass, theM, theD, theE from SUser where UName=?"),
+                               {userName});
+    if (!user.next() || !passwordMatches(user.value(1).toString(), password))
         return {LoginOutcome::WrongPassword, {}};
+    const QString id = user.value(0).toString();
+    const QString stored = user.value(1).toString();
+    const QString modify = user.value(2).toString();
+    const QString remove = user.value(3).toString();
+    const QString exportRight = user.value(4).toString();
+    if (user.next())
+        return {LoginOutcome::WrongPassword, {}}; // a name held twice identifies nobody
+    user.finish();
+    if (passwordNeedsRehash(stored))
+        dm.myESQL(QStringLiteral("update SUser set UPass=? where ID=?"), {hashPassword(password), id.toInt()});
 
     LoginResult result{LoginOutcome::LoggedIn, {}};
     QSqlQuery levels = dm.select(QStringLiteral("select MNum from SLevel Where UID=? order by MNum"),

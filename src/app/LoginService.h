@@ -16,7 +16,8 @@ struct LoginResult {
 
 // The login check: the name must be chosen and name and password must match exactly
 // one user. On success fills the user part of the context (name, password, login date,
-// ID, the three rights, the storages); on failure changes nothing.
+// ID, the three rights, the storages); on failure changes nothing. A password still kept
+// as typed (from before hashing) is replaced by its hash at its first successful login.
 LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
                   const QString &password, const QDate &today);
 

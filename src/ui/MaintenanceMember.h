@@ -72,6 +72,4 @@ struct MaintenanceMember {
     QStringList shownColumns;
     // Lines of text shown under the form's fields.
     QStringList formNotes;
-    // Columns a save of a modified row sets to fixed values.
-    QList<std::pair<QString, QVariant>> updateValues;
 };

@@ -398,10 +398,6 @@ void MaintenanceWindow::ButSaveEditClick()
     if (m_member.hasPinyin)
         assignments << QStringLiteral("thePY=?");
     QVariantList values = fieldValues();
-    for (const auto &[column, value] : m_member.updateValues) {
-        assignments << column + QStringLiteral("=?");
-        values << value;
-    }
     values << currentId();
     Transaction transaction(m_services.dm);
     m_services.dm.myESQL(QStringLiteral("update %1 set %2 where ID=?").arg(m_member.table, assignments.join(QLatin1Char(','))),

@@ -7,6 +7,7 @@
 #include "app/LoginService.h"
 #include "app/TfrmMain.h"
 #include "store/DatabaseError.h"
+#include "store/Passwords.h"
 #include "support/ModalDialogs.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
@@ -61,10 +62,14 @@ struct Users : ::testing::Test {
             values << query.value(0).toString();
         return values;
     }
+    // The user's row, with "470953" for a stored hash of the default password.
     QString row(const QString &name)
     {
-        return db.value(QStringLiteral("select UPass||'|'||theM||theD||theE||'|'||thePY||'|'||Remark from SUser "
-                                       "where UName=?"), {name}).toString();
+        const QString stored = db.value(QStringLiteral("select UPass from SUser where UName=?"), {name}).toString();
+        const QString password = isPasswordHash(stored) && passwordMatches(stored, TfrmUser::defaultPassword())
+            ? TfrmUser::defaultPassword() : QStringLiteral("not a hash of the default: ") + stored;
+        return password + db.value(QStringLiteral("select '|'||theM||theD||theE||'|'||thePY||'|'||Remark from SUser "
+                                                  "where UName=?"), {name}).toString();
     }
 };
 
@@ -272,7 +277,9 @@ TEST(ChangePassword, ChecksInOrderThenStoresTheNewPasswordOfTheLoggedInUser)
     edit("Edit3")->setText(QStringLiteral("O'k-12"));
     dialog.confirm();
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("密码修改 保存成功！请重新登录软件！"));
-    EXPECT_EQ(db.value(QStringLiteral("select UPass from SUser where ID=1")).toString(), QStringLiteral("O'k-12"));
+    const QString stored = db.value(QStringLiteral("select UPass from SUser where ID=1")).toString();
+    EXPECT_TRUE(isPasswordHash(stored));
+    EXPECT_TRUE(passwordMatches(stored, QStringLiteral("O'k-12")));
     EXPECT_EQ(db.context.CurUserPass, QStringLiteral("O'k-12"));
     EXPECT_FALSE(dialog.isVisible());
 }

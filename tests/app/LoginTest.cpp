@@ -1,6 +1,7 @@
 // Logging in: the checks, what the context gets, the remembered user, the window.
 #include "app/LoginService.h"
 #include "app/TfrmLogin.h"
+#include "store/Passwords.h"
 #include "support/TestDatabase.h"
 #include "ui/LookupComboBox.h"
 
@@ -47,6 +48,33 @@ TEST(Login, FillsTheUserPartOfTheContext)
     EXPECT_EQ(db.context.RightModify, QStringLiteral("否"));
     EXPECT_EQ(db.context.RightDelete, QStringLiteral("否"));
     EXPECT_EQ(db.context.RightExport, QStringLiteral("否"));
+}
+
+TEST(Login, APlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)
+{
+    TestDatabase db;
+    addUser(db, QStringLiteral("张三"), QStringLiteral("secret"), QStringLiteral("是"));
+    const auto stored = [&db] {
+        return db.value(QStringLiteral("select UPass from SUser where UName='张三'")).toString();
+    };
+    EXPECT_EQ(logIn(db.dm, db.context, QStringLiteral("张三"), QStringLiteral("Secret"), kToday).outcome,
+              LoginOutcome::WrongPassword);
+    EXPECT_EQ(stored(), QStringLiteral("secret")); // a wrong try changes nothing
+
+    ASSERT_EQ(logIn(db.dm, db.context, QStringLiteral("张三"), QStringLiteral("secret"), kToday).outcome,
+              LoginOutcome::LoggedIn);
+    const QString hash = stored();
+    EXPECT_TRUE(isPasswordHash(hash));
+    EXPECT_FALSE(hash.contains(QStringLiteral("secret")));
+
+    // The hash is what is checked from now on, and it is kept as it is.
+    EXPECT_EQ(logIn(db.dm, db.context, QStringLiteral("张三"), QStringLiteral("secret"), kToday).outcome,
+              LoginOutcome::LoggedIn);
+    EXPECT_EQ(logIn(db.dm, db.context, QStringLiteral("张三"), QStringLiteral("secre"), kToday).outcome,
+              LoginOutcome::WrongPassword);
+    EXPECT_EQ(stored(), hash);
+    EXPECT_EQ(db.value(QStringLiteral("select count(*) from SUser where UPass not like '$argon2id$%'")).toInt(), 1)
+        << "only the administrator, who has not logged in, still has a plain value";
 }
 
 TEST(Login, StorageListJoinsTheUsersStorages)
