@@ -14,7 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace {
 
@@ -29,8 +32,9 @@ QLabel *boldLabel(const QString &text)
 
 } // namespace
 
-TfrmLogin::TfrmLogin(AppServices services, QWidget *parent)
-    : QDialog(parent), m_services(services), m_users(new LookupComboBox), m_password(new QLineEdit)
+TfrmLogin::TfrmLogin(AppServices services, QWidget *parent, LoginThrottle::Clock clock)
+    : QDialog(parent), m_services(services), m_users(new LookupComboBox), m_password(new QLineEdit),
+      m_login(new QPushButton(QStringLiteral("登录"))), m_throttle(std::move(clock))
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("软件登录"));
@@ -38,13 +42,12 @@ TfrmLogin::TfrmLogin(AppServices services, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
 
     auto *buttons = new QHBoxLayout;
-    auto *login = new QPushButton(QStringLiteral("登录"));
-    login->setObjectName(QStringLiteral("BitBtn1"));
-    login->setDefault(true);
+    m_login->setObjectName(QStringLiteral("BitBtn1"));
+    m_login->setDefault(true);
     auto *quit = new QPushButton(QStringLiteral("退出"));
     quit->setObjectName(QStringLiteral("BitBtn2"));
     buttons->addStretch();
-    buttons->addWidget(login);
+    buttons->addWidget(m_login);
     buttons->addWidget(quit);
     buttons->addStretch();
 
@@ -55,12 +58,20 @@ TfrmLogin::TfrmLogin(AppServices services, QWidget *parent)
     layout->addLayout(buttons);
     setFixedWidth(420);
 
-    connect(login, &QPushButton::clicked, this, &TfrmLogin::BitBtn1Click);
+    connect(m_login, &QPushButton::clicked, this, &TfrmLogin::BitBtn1Click);
     connect(quit, &QPushButton::clicked, this, &TfrmLogin::close);
     connect(m_users, &QComboBox::activated, this, [this] { m_password->setFocus(); });
 
     m_users->setLookup(m_services.dm.DBComSUser());
     m_users->setKeyValue(myLoadIni(m_services.context.AppDir));
+}
+
+LoginThrottle::Clock TfrmLogin::steadyClock()
+{
+    return [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
 }
 
 QWidget *TfrmLogin::buildBanner()
@@ -105,6 +116,8 @@ void TfrmLogin::showEvent(QShowEvent *event)
 
 void TfrmLogin::BitBtn1Click()
 {
+    if (m_throttle.waitMilliseconds() > 0)
+        return;
     const QString name = m_users->currentIndex() >= 0 ? m_users->currentText() : QString();
     const LoginResult result = logIn(m_services.dm, m_services.context, name, m_password->text(),
                                      QDate::currentDate());
@@ -115,6 +128,8 @@ void TfrmLogin::BitBtn1Click()
         m_users->setFocus();
         return;
     case LoginOutcome::WrongPassword:
+        m_throttle.recordWrongPassword();
+        waitBeforeNextTry();
         m_services.dialogs.information(this, QStringLiteral("密码错误，请重新录入密码！"),
                                        kProgramTitle);
         m_password->setFocus();
@@ -122,10 +137,19 @@ void TfrmLogin::BitBtn1Click()
     case LoginOutcome::LoggedIn:
         break;
     }
+    m_throttle.recordSuccess();
     mySaveIni(m_services.context.AppDir, name);
     m_loggedIn = true;
     hide();
     Q_EMIT loggedIn(result.grantedCodes);
+}
+
+void TfrmLogin::waitBeforeNextTry()
+{
+    const qint64 wait = m_throttle.waitMilliseconds();
+    m_login->setEnabled(wait == 0);
+    if (wait > 0)
+        QTimer::singleShot(wait, this, &TfrmLogin::waitBeforeNextTry);
 }
 
 void TfrmLogin::reject()

@@ -161,6 +161,55 @@ TEST_F(LoginWindow, SuccessHidesTheWindowAndRemembersTheUser)
     EXPECT_EQ(next.focusWidget(), next.passwordEdit());
 }
 
+TEST(LoginThrottle, WrongPasswordsInARowWaitLongerFromTheFourthTry)
+{
+    qint64 now = 100000;
+    LoginThrottle throttle([&now] { return now; });
+    // After each wrong try (and the time that passes before the next): the wait left.
+    const struct { qint64 passes; qint64 wait; } steps[] = {
+        {0, 0}, {0, 0}, {0, 1000},        // three wrong tries cost nothing, the fourth waits 1 s
+        {1000, 2000}, {2000, 4000},       // then 2 s, then 4 s
+        {4000, 4000}, {10000, 4000},      // and never more than 4 s, however long one waits
+    };
+    for (const auto &step : steps) {
+        throttle.recordWrongPassword();
+        EXPECT_EQ(throttle.waitMilliseconds(), step.wait);
+        now += 400;
+        EXPECT_EQ(throttle.waitMilliseconds(), std::max<qint64>(0, step.wait - 400));
+        now += step.passes - 400;
+    }
+    throttle.recordSuccess();
+    EXPECT_EQ(throttle.waitMilliseconds(), 0);
+    throttle.recordWrongPassword();
+    EXPECT_EQ(throttle.waitMilliseconds(), 0) << "a success starts the count again";
+}
+
+TEST_F(LoginWindow, AfterThreeWrongPasswordsTheNextTryMustWait)
+{
+    qint64 now = 0;
+    TfrmLogin window(db.services, nullptr, [&now] { return now; });
+    window.show();
+    auto *login = window.findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+    window.userList()->setKeyValue(QStringLiteral("系统管理员"));
+    window.passwordEdit()->setText(QStringLiteral("wrong"));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        EXPECT_TRUE(login->isEnabled()) << attempt;
+        window.BitBtn1Click();
+        EXPECT_EQ(db.dialogs.messages.size(), attempt);
+        EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("密码错误，请重新录入密码！"));
+    }
+    EXPECT_FALSE(login->isEnabled());
+    window.passwordEdit()->clear(); // even the right password is not checked while waiting
+    window.BitBtn1Click();
+    EXPECT_EQ(db.dialogs.messages.size(), 3);
+    EXPECT_TRUE(window.isVisible());
+
+    now += 1000;
+    QSignalSpy loggedIn(&window, &TfrmLogin::loggedIn);
+    window.BitBtn1Click();
+    EXPECT_EQ(loggedIn.count(), 1);
+}
+
 TEST_F(LoginWindow, PasswordTakesAtMostTwelveCharactersShownMasked)
 {
     TfrmLogin window(db.services);
