@@ -2,6 +2,7 @@
 
 #include "admin/UserRights.h"
 #include "store/AppContext.h"
+#include "store/TfrmDM.h"
 #include "ui/Dialogs.h"
 
 #include <QFormLayout>
@@ -74,6 +75,11 @@ void TfrmChangePass::confirm()
         focus = m_confirmation;
         break;
     case PasswordCheck::Accepted:
+        // A server keeps no empty password: the user could not log in again.
+        if (newPassword.isEmpty() && m_services.dm.engine() == SqlEngine::PostgreSQL) {
+            refusal = QStringLiteral("网络版的 新密码 不能为空，请重新录入！");
+            focus = m_new;
+        }
         break;
     }
     if (focus) {

@@ -4,12 +4,18 @@
 #include "admin/TfrmLevel.h"
 #include "store/AppContext.h"
 #include "store/Passwords.h"
+#include "store/ServerLogins.h"
 #include "store/TfrmDM.h"
 #include "ui/DataGrid.h"
 
 #include <QAction>
 
 namespace {
+
+bool onServer(AppServices &services)
+{
+    return services.dm.engine() == SqlEngine::PostgreSQL;
+}
 
 MaintenanceMember userMember()
 {
@@ -27,15 +33,30 @@ MaintenanceMember userMember()
     m.nameColumn = m.keyColumn = QStringLiteral("UName");
     m.duplicateMessage = QStringLiteral("用户名 添加重复！");
     m.duplicateCheckOnModify = true;
-    m.insertDefaults = [](AppServices &) {
+    // A new or modified user gets the default password: in a file as its hash, on a
+    // server as the password of the user's own login.
+    m.insertDefaults = [](AppServices &services) {
         const QString no = QStringLiteral("否");
-        return QVariantHash{{QStringLiteral("UPass"), hashPassword(TfrmUser::defaultPassword())},
+        const QString stored = onServer(services) ? QString() : hashPassword(TfrmUser::defaultPassword());
+        return QVariantHash{{QStringLiteral("UPass"), stored},
                             {QStringLiteral("theM"), no}, {QStringLiteral("theD"), no}, {QStringLiteral("theE"), no}};
     };
-    // Every modification gives the user the default password again.
-    m.afterUpdate = [](AppServices &services, const QString &, const QString &newName) {
+    m.afterInsert = [](AppServices &services, const QString &name) {
+        if (onServer(services))
+            createUserLogin(services.dm.database(), name, TfrmUser::defaultPassword());
+    };
+    m.afterUpdate = [](AppServices &services, const QString &oldName, const QString &newName) {
+        if (onServer(services)) {
+            renameUserLogin(services.dm.database(), oldName, newName);
+            setUserLoginPassword(services.dm.database(), newName, TfrmUser::defaultPassword());
+            return;
+        }
         services.dm.myESQL(QStringLiteral("update SUser set UPass=? where UName=?"),
                            {hashPassword(TfrmUser::defaultPassword()), newName});
+    };
+    m.afterDelete = [](AppServices &services, const QString &name) {
+        if (onServer(services))
+            dropUserLogin(services.dm.database(), name);
     };
     // The last user cannot go, nor the one logged in: either would lock everyone out
     // of user management.

@@ -1,6 +1,7 @@
 #include "admin/UserRights.h"
 
 #include "store/Passwords.h"
+#include "store/ServerLogins.h"
 #include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
@@ -50,6 +51,12 @@ void saveMenuRights(TfrmDM &dm, int userId, const QStringList &codes, const Acti
         dm.myESQL(QStringLiteral("insert into SLevel(UID,MNum) Values(?,?)"), {userId, code});
     dm.myESQL(QStringLiteral("UPDATE SUser SET theM = ?, theD = ?, theE = ? WHERE (ID = ?)"),
               {flag(rights.modify), flag(rights.remove), flag(rights.exportSheets), userId});
+    // On a server who may manage users is also who may manage the server's logins.
+    if (dm.engine() == SqlEngine::PostgreSQL) {
+        QSqlQuery user = dm.select(QStringLiteral("select UName from SUser where ID=?"), {userId});
+        if (user.next())
+            setAdministrator(dm.database(), user.value(0).toString(), codes.contains(kAdministrationRight));
+    }
     transaction.commit();
 }
 
@@ -90,6 +97,14 @@ PasswordCheck checkPasswordChange(const QString &currentPassword, const QString 
 bool storePassword(TfrmDM &dm, int userId, const QString &newPassword)
 {
     Transaction transaction(dm);
+    if (dm.engine() == SqlEngine::PostgreSQL) {
+        QSqlQuery user = dm.select(QStringLiteral("select UName from SUser where ID=?"), {userId});
+        if (!user.next())
+            return false;
+        setUserLoginPassword(dm.database(), user.value(0).toString(), newPassword);
+        transaction.commit();
+        return true;
+    }
     QSqlQuery update = dm.select(QStringLiteral("Update SUser set UPass=? Where ID=?"),
                                  {hashPassword(newPassword), userId});
     if (update.numRowsAffected() != 1)

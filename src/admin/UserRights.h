@@ -36,6 +36,6 @@ void saveStorageAccess(TfrmDM &dm, int userId, const QStringList &names);
 enum class PasswordCheck { Accepted, WrongOldPassword, SameAsOld, ConfirmationDiffers };
 PasswordCheck checkPasswordChange(const QString &currentPassword, const QString &oldPassword,
                                   const QString &newPassword, const QString &confirmation);
-// Stores the new password of the user with this ID, hashed; false unless exactly one row
-// changed.
+// Stores the new password of the user with this ID: its hash in a file, the password of
+// the user's login on a server. False when there is no such user.
 bool storePassword(TfrmDM &dm, int userId, const QString &newPassword);

@@ -2,6 +2,7 @@
 
 #include "store/AppContext.h"
 #include "store/Passwords.h"
+#include "store/ServerLogins.h"
 #include "store/TfrmDM.h"
 
 #include <QSettings>
@@ -23,9 +24,15 @@ LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
     if (userName.isEmpty())
         return {LoginOutcome::EmptyName, {}};
 
-    QSqlQuery user = dm.select(QStringLiteral("select ID, UPass, theM, theD, theE from SUser where UName=?"),
+    const bool onServer = dm.engine() == SqlEngine::PostgreSQL;
+    // On a server the password is the server's to check, by connecting as the user's own
+    // login; in a file it is compared with the stored hash.
+    if (onServer && !dm.signIn(userRoleName(dm.database(), userName), password))
+        return {LoginOutcome::WrongPassword, {}};
+    QSqlQuery user = dm.select(QStringLiteral("select ID, %1, theM, theD, theE from SUser where UName=?")
+                                   .arg(onServer ? QStringLiteral("''") : QStringLiteral("UPass")),
                                {userName});
-    if (!user.next() || !passwordMatches(user.value(1).toString(), password))
+    if (!user.next() || !(onServer || passwordMatches(user.value(1).toString(), password)))
         return {LoginOutcome::WrongPassword, {}};
     const QString id = user.value(0).toString();
     const QString stored = user.value(1).toString();
@@ -35,7 +42,7 @@ LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
     if (user.next())
         return {LoginOutcome::WrongPassword, {}}; // a name held twice identifies nobody
     user.finish();
-    if (passwordNeedsRehash(stored))
+    if (!onServer && passwordNeedsRehash(stored))
         dm.myESQL(QStringLiteral("update SUser set UPass=? where ID=?"), {hashPassword(password), id.toInt()});
 
     LoginResult result{LoginOutcome::LoggedIn, {}};

@@ -72,8 +72,12 @@ MaintenanceMember storageMember()
         return hasStock ? name + QStringLiteral(" 有物品库存信息，不能删除！") : QString();
     };
     // The user who creates a storage may work with it.
+    // On a server only administrators write SLW: the server grants a storage made in
+    // the same transaction to its maker.
     m.afterInsert = [](AppServices &services, const QString &name) {
-        services.dm.myESQL(QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"),
+        const bool onServer = services.dm.engine() == SqlEngine::PostgreSQL;
+        services.dm.select(onServer ? QStringLiteral("SELECT article_grant_new_storage(?, ?)")
+                                    : QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"),
                            {services.context.CurUserID.toInt(), name});
     };
     m.closingMessage = QStringLiteral("如果您新增了仓库，请重新打开软件！");

@@ -22,6 +22,8 @@ QString userText(const QString &code, const QString &engineText)
         return QStringLiteral("要保存的数据与已有的数据重复，本次操作没有保存。");
     if (code == QLatin1String("25006") || says("readonly database") || says("read-only"))
         return QStringLiteral("数据库是只读的，本次操作没有保存。");
+    if (code == QLatin1String("42501") || says("row-level security"))
+        return QStringLiteral("您没有进行此操作的权限（或数据属于您无权使用的仓库），本次操作没有保存。");
     if (says("disk") && says("full"))
         return QStringLiteral("磁盘已满，本次操作没有保存。");
     return QStringLiteral("数据库操作失败，本次操作没有保存。");

@@ -3,6 +3,7 @@
 #include "store/DatabaseError.h"
 #include "store/MenuTable.h"
 #include "store/PinyinCollation.h"
+#include "store/ServerLogins.h"
 #include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/Transaction.h"
@@ -64,6 +65,10 @@ void writeNewDatabase(QSqlDatabase database, SqlEngine engine)
     for (const QString &statement : schemaStatements(engine))
         runUnprepared(database, statement);
     writeFirstRows(database, engine);
+    if (engine == SqlEngine::PostgreSQL) {
+        installServerSecurity(database);
+        moveUsersToServerLogins(database);
+    }
     transaction.commit();
 }
 

@@ -30,7 +30,7 @@ struct TableDef {
 
 // The version of the schema this program writes and reads (see SchemaUpgrade.h).
 // A database made before versions were recorded is version 1.
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 enum class SqlEngine { SQLite, PostgreSQL };
 

@@ -2,6 +2,7 @@
 
 #include "store/DatabaseError.h"
 #include "store/Schema.h"
+#include "store/ServerLogins.h"
 #include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/Transaction.h"
@@ -92,6 +93,17 @@ void orderPersonsByPinyin(QSqlDatabase &database, SqlEngine engine)
         runUnprepared(database, index);
 }
 
+// Version 6 makes every user of a server database a server login and lets the server
+// enforce storages and rights (see ServerLogins.h). A file keeps its passwords until
+// each user's next login replaces them by a hash.
+void serverLogins(QSqlDatabase &database, SqlEngine engine)
+{
+    if (engine != SqlEngine::PostgreSQL)
+        return;
+    installServerSecurity(database);
+    moveUsersToServerLogins(database);
+}
+
 struct UpgradeStep {
     int version; // the version the step leads to
     std::function<void(QSqlDatabase &, SqlEngine)> run;
@@ -104,6 +116,7 @@ const std::vector<UpgradeStep> &upgradeSteps()
         {3, keepItemContent},
         {4, countNumbers},
         {5, orderPersonsByPinyin},
+        {6, serverLogins},
     };
     return steps;
 }

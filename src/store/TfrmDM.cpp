@@ -148,6 +148,10 @@ void TfrmDM::openServer(const QString &connectionText)
         close();
         throw;
     }
+    if (!m_signIn.role.isEmpty()) {
+        database.setUserName(m_signIn.role);
+        database.setPassword(m_signIn.password);
+    }
     if (!database.open()) {
         const QString reason = serverFailureReason(database.lastError().text());
         close();
@@ -157,6 +161,38 @@ void TfrmDM::openServer(const QString &connectionText)
     // Dates, texts and numbers travel in the forms the program reads and writes.
     QSqlQuery settings(database);
     settings.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+}
+
+bool TfrmDM::signIn(const QString &role, const QString &password)
+{
+    const QString probeName = m_connectionName + QStringLiteral("-sign-in");
+    bool accepted = false;
+    QString failure;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probeName);
+        configureServerConnection(probe, m_location.target);
+        probe.setUserName(role);
+        probe.setPassword(password);
+        accepted = probe.open();
+        failure = probe.lastError().text();
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(probeName);
+    if (!accepted) {
+        // libpq's "no password supplied" and the server's "password authentication failed"
+        // (also for an unknown role, which the server does not tell apart).
+        const bool refusedPassword = failure.contains(QLatin1String("password"), Qt::CaseInsensitive)
+                                     || failure.contains(QLatin1String("authentication"), Qt::CaseInsensitive)
+                                     || failure.contains(QStringLiteral("密码"));
+        if (refusedPassword)
+            return false;
+        throw DatabaseError(QStringLiteral("无法连接数据库服务器：%1\n%2")
+                                .arg(m_location.shownName(), serverFailureReason(failure)));
+    }
+    m_signIn = {role, password};
+    const DatabaseLocation location = m_location;
+    open(location);
+    return true;
 }
 
 SqlEngine TfrmDM::engine() const

@@ -29,6 +29,11 @@ public:
     void open(const DatabaseLocation &location);
     void open(const QString &fileName) { open(DatabaseLocation::sqliteFile(fileName)); }
     void close();
+    // On a server: connects again as a program user's own server login (role), which is
+    // kept for every later reconnection. False when the server refuses the password;
+    // any other failure throws DatabaseError. Either way the connection stays as it was
+    // unless the login succeeded.
+    bool signIn(const QString &role, const QString &password);
     QSqlDatabase database() const;
     const DatabaseLocation &location() const { return m_location; }
     // The engine of the open connection, read from its driver.
@@ -114,6 +119,10 @@ private:
     const AppContext &m_context;
     QString m_connectionName;
     DatabaseLocation m_location;
+    struct SignIn {
+        QString role;
+        QString password;
+    } m_signIn; // the program user's login on a server, once signed in
     QHash<QString, QSqlQuery> m_prepared;
     // The file's user_version when it was opened (SQLite only).
     int m_openedVersion = 0;

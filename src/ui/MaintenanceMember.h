@@ -58,6 +58,8 @@ struct MaintenanceMember {
     std::function<void(AppServices &, const QString &name)> afterInsert;
     // Runs inside the save of a modified row, after its update, with the name before and after.
     std::function<void(AppServices &, const QString &oldName, const QString &newName)> afterUpdate;
+    // Runs inside the delete of a row, after its delete, with the row's name.
+    std::function<void(AppServices &, const QString &name)> afterDelete;
     std::vector<MaintenanceAction> gridActions;
     QString closingMessage;  // shown whenever the window closes, when set
     QString statement;       // the grid's query, when the one made from the fields won't do

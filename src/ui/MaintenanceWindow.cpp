@@ -299,6 +299,8 @@ void MaintenanceWindow::ButDelClick()
     for (const QString &statement : m_member.deleteAlso)
         m_services.dm.myESQL(statement, {currentId()});
     m_services.dm.myESQL(QStringLiteral("delete from %1 where ID=?").arg(m_member.table), {currentId()});
+    if (m_member.afterDelete)
+        m_member.afterDelete(m_services, name);
     transaction.commit();
     m_grid->rows()->removeRow(m_grid->currentRowNumber());
     showCurrentRow();

@@ -56,6 +56,19 @@ QString newServerDatabase(QString *name)
 void dropServerDatabase(const QString &name)
 {
     runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    // Then the logins of its users and its groups, which live on the server, not in it.
+    QSqlQuery roles(serverAdmin());
+    roles.prepare(QStringLiteral("SELECT rolname FROM pg_roles WHERE right(rolname, ?) = ?"));
+    roles.addBindValue(name.size() + 1);
+    roles.addBindValue(QLatin1Char('@') + name);
+    QStringList names;
+    if (roles.exec()) {
+        while (roles.next())
+            names << roles.value(0).toString();
+    }
+    names << name + QStringLiteral("_admins") << name + QStringLiteral("_users");
+    for (const QString &role : names)
+        runOnServer(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
 }
 
 TestDatabase::TestDatabase() : TestDatabase(onTestServer() ? TestEngine::Server : TestEngine::SQLite)
