@@ -8,6 +8,7 @@
 #include "app/TfrmMain.h"
 #include "store/DatabaseError.h"
 #include "store/Passwords.h"
+#include "store/ServerLogins.h"
 #include "support/ModalDialogs.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
@@ -22,6 +23,28 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Whether `password` is the user's password: the stored hash matches it in a file; on a
+// server the user's own login accepts it.
+bool isPasswordOf(TestDatabase &db, const QString &userName, const QString &password)
+{
+    if (!db.onServer()) {
+        const QString stored = db.value(QStringLiteral("select UPass from SUser where UName=?"), {userName}).toString();
+        return isPasswordHash(stored) && passwordMatches(stored, password);
+    }
+    const QString probeName = QStringLiteral("password-probe");
+    bool accepted = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probeName);
+        configureServerConnection(probe, db.location().target);
+        probe.setUserName(userRoleName(db.dm.database(), userName));
+        probe.setPassword(password);
+        accepted = probe.open();
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(probeName);
+    return accepted;
+}
 
 struct Users : ::testing::Test {
     TestDatabase db;
@@ -62,12 +85,11 @@ struct Users : ::testing::Test {
             values << query.value(0).toString();
         return values;
     }
-    // The user's row, with "470953" for a stored hash of the default password.
+    // The user's row, with "470953" when that is the user's password.
     QString row(const QString &name)
     {
-        const QString stored = db.value(QStringLiteral("select UPass from SUser where UName=?"), {name}).toString();
-        const QString password = isPasswordHash(stored) && passwordMatches(stored, TfrmUser::defaultPassword())
-            ? TfrmUser::defaultPassword() : QStringLiteral("not a hash of the default: ") + stored;
+        const QString password = isPasswordOf(db, name, TfrmUser::defaultPassword())
+            ? TfrmUser::defaultPassword() : QStringLiteral("not the default password");
         return password + db.value(QStringLiteral("select '|'||theM||theD||theE||'|'||thePY||'|'||Remark from SUser "
                                                   "where UName=?"), {name}).toString();
     }
@@ -122,7 +144,8 @@ TEST_F(Users, NamesMustBeGivenAndUniqueOnAddAndOnRename)
 TEST_F(Users, ModifyingAUserResetsThePassword)
 {
     addUser(QStringLiteral("张三"));
-    db.dm.myESQL(QStringLiteral("update SUser set UPass='secret' where UName='张三'"));
+    storePassword(db.dm, userId(QStringLiteral("张三")), QStringLiteral("secret"));
+    ASSERT_FALSE(isPasswordOf(db, QStringLiteral("张三"), TfrmUser::defaultPassword()));
     choose(QStringLiteral("张三"));
     click("ButMed");
     type(QStringLiteral("Remark"), QStringLiteral("只改备注"));
@@ -251,14 +274,16 @@ TEST_F(Users, TheRightClickItemsOpenTheRightsDialogsOfTheCurrentUser)
 TEST(ChangePassword, ChecksInOrderThenStoresTheNewPasswordOfTheLoggedInUser)
 {
     TestDatabase db;
-    db.context.CurUserPass = QString(); // the administrator's password is empty
+    const QString current = db.adminPassword();
+    const QByteArray now = current.toUtf8();
+    db.context.CurUserPass = current;
     TfrmChangePass dialog(db.services);
     dialog.show();
     auto edit = [&dialog](const char *name) { return dialog.findChild<QLineEdit *>(QLatin1String(name)); };
     const struct { const char *old, *fresh, *confirmation, *message, *focus; } cases[] = {
         {"wrong", "new", "new", "原密码 错误，请重新录入！", "Edit1"},
-        {"", "", "", "新密码 与 原密码 一样，请重新录入！", "Edit2"},
-        {"", "new", "neu", "新密码 与 确认密码 不一致，请重新录入！", "Edit3"},
+        {now.constData(), now.constData(), now.constData(), "新密码 与 原密码 一样，请重新录入！", "Edit2"},
+        {now.constData(), "new", "neu", "新密码 与 确认密码 不一致，请重新录入！", "Edit3"},
     };
     for (const auto &c : cases) {
         edit("Edit1")->setText(QString::fromUtf8(c.old));
@@ -269,28 +294,45 @@ TEST(ChangePassword, ChecksInOrderThenStoresTheNewPasswordOfTheLoggedInUser)
         EXPECT_EQ(dialog.focusWidget(), edit(c.focus)) << c.message;
         EXPECT_TRUE(dialog.isVisible());
     }
-    EXPECT_EQ(db.value(QStringLiteral("select UPass from SUser where ID=1")).toString(), QString());
+    EXPECT_FALSE(isPasswordOf(db, QStringLiteral("系统管理员"), QStringLiteral("new")));
     saveScreenshot(dialog, QStringLiteral("frmChangePass"));
 
-    edit("Edit1")->setText(QString());
+    edit("Edit1")->setText(current);
     edit("Edit2")->setText(QStringLiteral("O'k-12"));
     edit("Edit3")->setText(QStringLiteral("O'k-12"));
     dialog.confirm();
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("密码修改 保存成功！请重新登录软件！"));
-    const QString stored = db.value(QStringLiteral("select UPass from SUser where ID=1")).toString();
-    EXPECT_TRUE(isPasswordHash(stored));
-    EXPECT_TRUE(passwordMatches(stored, QStringLiteral("O'k-12")));
+    EXPECT_TRUE(isPasswordOf(db, QStringLiteral("系统管理员"), QStringLiteral("O'k-12")));
     EXPECT_EQ(db.context.CurUserPass, QStringLiteral("O'k-12"));
     EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST(ChangePassword, AnEmptyNewPasswordIsAcceptedAndAVanishedUserIsReported)
+TEST(ChangePassword, AnEmptyNewPasswordIsAcceptedInAFileAndAVanishedUserIsReported)
 {
     TestDatabase db;
-    db.dm.myESQL(QStringLiteral("update SUser set UPass='old' where ID=1"));
     EXPECT_EQ(checkPasswordChange("old", "old", "", ""), PasswordCheck::Accepted);
-    EXPECT_TRUE(storePassword(db.dm, 1, QString()));
+    if (db.onServer()) {
+        // A server keeps no empty password: the user could not log in again.
+        EXPECT_THROW(storePassword(db.dm, 1, QString()), DatabaseError);
+    } else {
+        EXPECT_TRUE(storePassword(db.dm, 1, QString()));
+        EXPECT_TRUE(isPasswordOf(db, QStringLiteral("系统管理员"), QString()));
+    }
     EXPECT_FALSE(storePassword(db.dm, 99, QStringLiteral("x")));
+}
+
+TEST(ChangePassword, TheServerRefusesAnEmptyNewPasswordWithAMessage)
+{
+    TestDatabase db;
+    if (!db.onServer())
+        GTEST_SKIP() << "a file takes an empty password";
+    db.context.CurUserPass = db.adminPassword();
+    TfrmChangePass dialog(db.services);
+    for (const char *name : {"Edit1", "Edit2", "Edit3"})
+        dialog.findChild<QLineEdit *>(QLatin1String(name))->setText(QLatin1String(name) == QLatin1String("Edit1") ? db.adminPassword() : QString());
+    dialog.confirm();
+    EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("网络版的 新密码 不能为空，请重新录入！"));
+    EXPECT_TRUE(isPasswordOf(db, QStringLiteral("系统管理员"), db.adminPassword()));
 }
 
 } // namespace

@@ -17,7 +17,9 @@ const QDate kToday(2026, 3, 15);
 void addUser(TestDatabase &db, const QString &name, const QString &password, const QString &rights)
 {
     db.dm.myESQL(QStringLiteral("insert into SUser (UName, UPass, theM, theD, theE) values (?, ?, ?, ?, ?)"),
-                 {name, password, rights, rights, rights});
+                 {name, db.onServer() ? QString() : password, rights, rights, rights});
+    if (db.onServer())
+        createUserLogin(db.dm.database(), name, password);
 }
 
 TEST(Login, RefusesAnEmptyNameAndAWrongPasswordWithoutChangingTheContext)
@@ -53,6 +55,8 @@ TEST(Login, FillsTheUserPartOfTheContext)
 TEST(Login, APlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)
 {
     TestDatabase db;
+    if (db.onServer())
+        GTEST_SKIP() << "a server keeps no passwords";
     addUser(db, QStringLiteral("张三"), QStringLiteral("secret"), QStringLiteral("是"));
     const auto stored = [&db] {
         return db.value(QStringLiteral("select UPass from SUser where UName='张三'")).toString();
@@ -89,7 +93,7 @@ TEST(Login, StorageListJoinsTheUsersStorages)
         db.dm.myESQL(QStringLiteral("delete from SLW"));
         for (const QString &name : c.rows)
             db.dm.myESQL(QStringLiteral("insert into SLW (UID, SName) values (1, ?)"), {name});
-        logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), kToday);
+        logIn(db.dm, db.context, QStringLiteral("系统管理员"), db.adminPassword(), kToday);
         EXPECT_EQ(db.context.UserStorages, c.rows);
         EXPECT_EQ(db.context.UserStorageList(), c.list);
     }
@@ -149,6 +153,7 @@ TEST_F(LoginWindow, SuccessHidesTheWindowAndRemembersTheUser)
         window.show();
         QSignalSpy loggedIn(&window, &TfrmLogin::loggedIn);
         window.userList()->setKeyValue(QStringLiteral("系统管理员"));
+        window.passwordEdit()->setText(db.adminPassword());
         click(window);
         ASSERT_EQ(loggedIn.count(), 1);
         EXPECT_EQ(loggedIn.at(0).at(0).toStringList().size(), 76);
@@ -199,7 +204,7 @@ TEST_F(LoginWindow, AfterThreeWrongPasswordsTheNextTryMustWait)
         EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("密码错误，请重新录入密码！"));
     }
     EXPECT_FALSE(login->isEnabled());
-    window.passwordEdit()->clear(); // even the right password is not checked while waiting
+    window.passwordEdit()->setText(db.adminPassword()); // even the right one waits
     window.BitBtn1Click();
     EXPECT_EQ(db.dialogs.messages.size(), 3);
     EXPECT_TRUE(window.isVisible());

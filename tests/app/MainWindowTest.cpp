@@ -85,7 +85,7 @@ TEST(MainMenu, TheAdministratorSeesEveryItem)
 {
     TestDatabase db;
     TfrmMain window(db.services);
-    const LoginResult result = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
+    const LoginResult result = logIn(db.dm, db.context, QStringLiteral("系统管理员"), db.adminPassword(), QDate(2026, 3, 15));
     window.applyMenuRights(result.grantedCodes);
     for (QAction *top : window.menuBar()->actions()) {
         EXPECT_TRUE(top->isVisible());
@@ -287,7 +287,7 @@ TEST(MainWindow, Screenshots)
     login.passwordEdit()->setText(QStringLiteral("secret"));
     EXPECT_TRUE(login.grab().save(folder + QStringLiteral("/login.png")));
 
-    const LoginResult result = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
+    const LoginResult result = logIn(db.dm, db.context, QStringLiteral("系统管理员"), db.adminPassword(), QDate(2026, 3, 15));
     window.applyMenuRights(result.grantedCodes);
     window.setWindowState(Qt::WindowNoState);
     window.resize(1280, 720);

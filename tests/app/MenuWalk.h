@@ -32,7 +32,7 @@ struct OpenedWindow {
 inline void showAsAdministrator(TfrmMain &window, TestDatabase &db)
 {
     installWindowOpeners(window, db.services);
-    const LoginResult login = logIn(db.dm, db.context, QStringLiteral("系统管理员"), QString(), QDate(2026, 3, 15));
+    const LoginResult login = logIn(db.dm, db.context, QStringLiteral("系统管理员"), db.adminPassword(), QDate(2026, 3, 15));
     window.applyMenuRights(login.grantedCodes);
     window.setWindowState(Qt::WindowNoState);
     window.resize(1280, 720);

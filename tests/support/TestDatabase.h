@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/AppContext.h"
+#include "store/ServerLogins.h"
 #include "support/QtPrinters.h"
 #include "store/TfrmDM.h"
 #include "support/ScriptedDialogs.h"
@@ -33,6 +34,12 @@ struct TestDatabase {
     // The SQLite file (tests of files only).
     QString databasePath() const;
     bool onServer() const { return m_location.isServer(); }
+    // The password of the administrator of a new database: none in a file; on a server,
+    // which keeps no empty passwords, the default one.
+    QString adminPassword() const
+    {
+        return firstAdministratorPassword(onServer() ? SqlEngine::PostgreSQL : SqlEngine::SQLite);
+    }
     // The first column of the first row of a query, invalid when there is no row.
     QVariant value(const QString &statement, const QVariantList &values = {});
     // Runs DDL ("drop table UWList") in the test's database, as either engine takes it.
