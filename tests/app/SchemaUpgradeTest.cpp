@@ -4,6 +4,7 @@
 #include "app/DatabaseStartup.h"
 #include "store/Schema.h"
 #include "store/SchemaUpgrade.h"
+#include "store/ServerLogins.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,8 @@ TEST(SchemaUpgrade, AServerDatabaseOfAnOlderVersionIsDumpedAndUpgraded)
         GTEST_SKIP() << "needs the test server";
     db.makeSchemaVersion(2);
     db.dm.myESQL("insert into UAType (theName) values ('纸品')");
+    // Before logins, passwords were kept in SUser.
+    db.dm.myESQL("insert into SUser (UName, UPass, theM, theD, theE) values ('张三', 'sec''ret', '否', '否', '否')");
     db.dm.close();
 
     EXPECT_EQ(openProgramDatabase(db.dm, db.dialogs, db.location()), QString());
@@ -81,6 +84,18 @@ TEST(SchemaUpgrade, AServerDatabaseOfAnOlderVersionIsDumpedAndUpgraded)
     const QString copy = message.mid(message.lastIndexOf(QStringLiteral("：")) + 1);
     EXPECT_TRUE(copy.endsWith(".dump")) << message.toStdString();
     EXPECT_TRUE(QFile::exists(copy)) << copy.toStdString();
+
+    // Every user became a login with the password they had (the default for none), and
+    // the database keeps no password.
+    EXPECT_EQ(db.dm.myRetCount("select * from SUser where UPass <> ''"), 0);
+    const struct { const char *user, *password; } logins[] = {{"张三", "sec'ret"}, {"系统管理员", "470953"}};
+    for (const auto &login : logins) {
+        AppContext context;
+        TfrmDM client(context);
+        client.open(db.location());
+        EXPECT_TRUE(client.signIn(userRoleName(client.database(), QString::fromUtf8(login.user)),
+                                  QString::fromUtf8(login.password))) << login.user;
+    }
 }
 
 TEST(SchemaUpgrade, ANewerDatabaseIsRefusedAndLeftAsItIs)
