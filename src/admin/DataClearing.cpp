@@ -15,7 +15,7 @@ const std::vector<ClearingGroup> &clearingGroups()
         {QStringLiteral("调拨单"), {QStringLiteral("UDB"), QStringLiteral("UDB_Bill")}},
         {QStringLiteral("报损单"), {QStringLiteral("UOut_BS"), QStringLiteral("UOut_BS_Bill")}},
         {QStringLiteral("报溢单"), {QStringLiteral("UIn_BY"), QStringLiteral("UIn_BY_Bill")}},
-        {QStringLiteral("库存"), {QStringLiteral("SStorage"), QStringLiteral("UWare"), QStringLiteral("UWList")}},
+        {QStringLiteral("库存"), {QStringLiteral("UWare"), QStringLiteral("UWList"), QStringLiteral("SStorage")}},
         {QStringLiteral("物品"), {QStringLiteral("UAType"), QStringLiteral("UArticle"), QStringLiteral("UAFiles")}},
         {QStringLiteral("供应商"), {QStringLiteral("UMerchant")}},
         {QStringLiteral("人员"), {QStringLiteral("SDepartment"), QStringLiteral("SPerson")}},

@@ -51,6 +51,24 @@ BEGIN
   END IF;
   RETURN NEW;
 END $$;
+CREATE OR REPLACE FUNCTION article_keep_referenced() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public AS $$
+BEGIN
+  -- The program refuses these deletes itself, but a user kept to some storages cannot see
+  -- the rows of the others: for such a user the server looks at all of them.
+  IF article_user_storages() IS NULL THEN
+    RETURN OLD;
+  END IF;
+  IF TG_TABLE_NAME = 'sstorage' AND EXISTS (SELECT 1 FROM uware WHERE sid = OLD.id) THEN
+    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'the storage holds balances';
+  END IF;
+  IF TG_TABLE_NAME = 'uarticle' AND (EXISTS (SELECT 1 FROM uware WHERE aid = OLD.id)
+      OR EXISTS (SELECT 1 FROM uwlist WHERE aid = OLD.id)
+%1) THEN
+    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'the item has movements';
+  END IF;
+  RETURN OLD;
+END $$;
 CREATE OR REPLACE FUNCTION article_grant_new_storage(user_id integer, storage text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = public AS $$
 BEGIN
@@ -198,7 +216,10 @@ QString userRoleName(const QSqlDatabase &database, const QString &userName)
 void installServerSecurity(const QSqlDatabase &database)
 {
     runUnprepared(database, QStringLiteral("SET LOCAL client_min_messages = warning")); // no "skipping" notices
-    runUnprepared(database, QString::fromUtf8(kFunctions));
+    QStringList itemLines;
+    for (const DocumentTables &kind : documentTables())
+        itemLines << QStringLiteral("      OR EXISTS (SELECT 1 FROM %1 WHERE aid = OLD.id)").arg(QLatin1String(kind.lines));
+    runUnprepared(database, QString::fromUtf8(kFunctions).arg(itemLines.join(QLatin1Char('\n'))));
     runUnprepared(database, QString::fromUtf8(kPrivileges));
     for (const StoragePolicy &policy : storagePolicies()) {
         const QString table = QLatin1String(policy.table);
@@ -206,6 +227,12 @@ void installServerSecurity(const QSqlDatabase &database)
         runUnprepared(database, QStringLiteral("DROP POLICY IF EXISTS article_storage ON %1").arg(table));
         runUnprepared(database, QStringLiteral("CREATE POLICY article_storage ON %1 USING (%2) WITH CHECK (%3)")
                                     .arg(table, policy.seen, policy.written));
+    }
+    for (const char *table : {"uarticle", "sstorage"}) {
+        runUnprepared(database, QStringLiteral("DROP TRIGGER IF EXISTS article_keep_referenced ON %1").arg(QLatin1String(table)));
+        runUnprepared(database, QStringLiteral("CREATE TRIGGER article_keep_referenced BEFORE DELETE ON %1 "
+                                               "FOR EACH ROW EXECUTE FUNCTION article_keep_referenced()")
+                                    .arg(QLatin1String(table)));
     }
     for (const DocumentTables &kind : documentTables()) {
         for (const char *table : {kind.header, kind.lines}) {

@@ -16,7 +16,9 @@
 // the headers of returns carry no storage and are seen by everyone; their lines follow
 // their storage. A transfer is seen by a user of either of its storages and written only
 // by a user of both. Marking a document or line deleted needs the delete right (theD),
-// changing a line's quantity, price or remark the modify right (theM).
+// changing a line's quantity, price or remark the modify right (theM). A user kept to
+// some storages cannot delete an item with balances, ledger rows or document lines, nor a
+// storage with balances, also where those rows are in storages the user cannot see.
 
 // The right whose holders administer users (the menu code of "用户管理").
 inline const QString kAdministrationRight = QStringLiteral("000");

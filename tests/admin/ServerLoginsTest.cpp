@@ -166,6 +166,20 @@ TEST_F(ServerLogins, DeletingAndCorrectingNeedTheRights)
     EXPECT_EQ(db.value("select theCount from UOut_LY_Bill where theNum='LY001'").toDouble(), 2.0);
 }
 
+TEST_F(ServerLogins, WhatOtherStoragesStillUseCannotBeDeleted)
+{
+    db.dm.myESQL("update SUser set theD='是' where UName='张三'");
+    db.dm.myESQL("insert into UArticle (theNum, AName) values ('002', '订书机'), ('003', '未用过')");
+    db.dm.myESQL("insert into UOut_LY_Bill (theNum, AID, theCount, thePrice, SID, GHCount, theDel) values ('LY002', 2, 1, 1, 2, 0, 0)");
+    const QSqlDatabase client = clientOf(QStringLiteral("张三"));
+    // 张三 sees neither the line of item 002 nor the balances of 二号库.
+    EXPECT_EQ(column(client, "select count(*) from UOut_LY_Bill where AID = 2"), QStringList{"0"});
+    EXPECT_FALSE(runs(client, "delete from UArticle where theNum = '002'"));
+    EXPECT_FALSE(runs(client, "delete from SStorage where SName = '二号库'"));
+    EXPECT_TRUE(runs(client, "delete from UArticle where theNum = '003'"));
+    EXPECT_EQ(db.value("select count(*) from UArticle").toInt(), 2);
+}
+
 TEST_F(ServerLogins, TheProgramsLoginIsTheServersCheck)
 {
     AppContext context;
