@@ -12,6 +12,7 @@
 namespace {
 
 const QString kDefaultPassword = QStringLiteral("470953");
+constexpr int kLongestRoleName = 63; // bytes, as the server's names are
 
 // The program user of the session, for the server's own checks: the user whose role
 // logged in. Roles that are no program user's (the owner, a DBA) match no row.
@@ -210,7 +211,12 @@ QString firstAdministratorPassword(SqlEngine engine)
 
 QString userRoleName(const QSqlDatabase &database, const QString &userName)
 {
-    return userName + QLatin1Char('@') + currentDatabase(database);
+    const QString role = userName + QLatin1Char('@') + currentDatabase(database);
+    // The server cuts longer names short, and two users could end up with one login.
+    if (role.toUtf8().size() > kLongestRoleName)
+        throw DatabaseError(QStringLiteral("用户名 太长：服务器上的登录名“%1”超过了 %2 个字节，请换一个较短的用户名！")
+                                .arg(role).arg(kLongestRoleName));
+    return role;
 }
 
 void installServerSecurity(const QSqlDatabase &database)

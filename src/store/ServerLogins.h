@@ -27,7 +27,8 @@ inline const QString kAdministrationRight = QStringLiteral("000");
 // server, which keeps no empty passwords, the default password of new users.
 QString firstAdministratorPassword(SqlEngine engine);
 
-// The role of a program user in the open server database.
+// The role of a program user in the open server database. Throws DatabaseError when the
+// name would be longer than the server keeps.
 QString userRoleName(const QSqlDatabase &database, const QString &userName);
 
 // Creates (or brings up to date) the groups, privileges, security policies and rights

@@ -200,6 +200,13 @@ TEST_F(ServerLogins, TheProgramsLoginIsTheServersCheck)
     EXPECT_TRUE(clientOf(QStringLiteral("张三"), QStringLiteral("新密码1")).isOpen());
 }
 
+TEST_F(ServerLogins, ANameTooLongForTheServerIsRefusedNotCut)
+{
+    Transaction transaction(db.dm);
+    EXPECT_THROW(createUserLogin(db.dm.database(), QString(60, QLatin1Char('x')), QStringLiteral("470953")),
+                 DatabaseError);
+}
+
 TEST_F(ServerLogins, TheUserWindowKeepsTheLoginsInStep)
 {
     AppContext context;
