@@ -60,7 +60,7 @@ TfrmLogin::TfrmLogin(AppServices services, QWidget *parent)
     connect(m_users, &QComboBox::activated, this, [this] { m_password->setFocus(); });
 
     m_users->setLookup(m_services.dm.DBComSUser());
-    m_users->setKeyValue(myLoadIni(m_services.context.AppDir));
+    m_users->setKeyValue(myLoadIni(m_services.context.ConfigDir));
 }
 
 QWidget *TfrmLogin::buildBanner()
@@ -122,7 +122,7 @@ void TfrmLogin::BitBtn1Click()
     case LoginOutcome::LoggedIn:
         break;
     }
-    mySaveIni(m_services.context.AppDir, name);
+    mySaveIni(m_services.context.ConfigDir, name);
     m_loggedIn = true;
     hide();
     Q_EMIT loggedIn(result.grantedCodes);
