@@ -6,34 +6,35 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     int exitCode;
-    QString output;
+    QString output; // standard output
+    QString errors; // standard error
 };
 
-Run runProgram(const QStringList &arguments)
+ProgramRun runProgram(const QStringList &arguments)
 {
     QProcess program;
-    program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QCoreApplication::applicationDirPath() + "/article", arguments);
     EXPECT_TRUE(program.waitForFinished(30000));
-    return {program.exitCode(), QString::fromUtf8(program.readAll())};
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
 }
 
 TEST(CommandLine, VersionHelpAndUnknownOptions)
 {
-    const Run version = runProgram({"--version"});
+    const ProgramRun version = runProgram({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output.trimmed(), QStringLiteral("朔禾物品管理软件 " ARTICLE_VERSION));
 
-    const Run help = runProgram({"--help"});
+    const ProgramRun help = runProgram({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char *option : {"--database <TEXT>", "--choose-database", "--new-database", "--version", "--help"})
         EXPECT_TRUE(help.output.contains(option)) << option << "\n" << help.output.toStdString();
 
-    const Run unknown = runProgram({"--no-such-option"});
+    const ProgramRun unknown = runProgram({"--no-such-option"});
     EXPECT_NE(unknown.exitCode, 0);
-    EXPECT_TRUE(unknown.output.contains("no-such-option")) << unknown.output.toStdString();
+    EXPECT_TRUE(unknown.errors.contains("no-such-option")) << unknown.errors.toStdString();
 }
 
 } // namespace

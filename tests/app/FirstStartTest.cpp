@@ -3,6 +3,7 @@
 // still refused.
 #include "app/DatabaseStartup.h"
 #include "app/FirstStartDialog.h"
+#include "store/AppContext.h"
 #include "store/TfrmDM.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedDialogs.h"
@@ -37,8 +38,9 @@ TEST(FirstStart, OnlyTheProgramsOwnFileMissingIsAFirstStart)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(defaultFile);
-        if (c.present == Present::Ours)
+        if (c.present == Present::Ours) {
             ASSERT_EQ(createProgramDatabase(DatabaseLocation::sqliteFile(defaultFile)), QString());
+        }
         if (c.present == Present::Foreign) {
             QFile foreign(defaultFile);
             ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
