@@ -3,6 +3,7 @@
 # is named here: the SQL drivers of both editions, Qt's Chinese texts and a Chinese font.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME shuohe-article)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "朔禾")
 set(CPACK_PACKAGE_CONTACT "朔禾 <support@shuohe.example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "朔禾物品管理软件 — stock management of physical items")

@@ -57,7 +57,10 @@ echo "== the program as $user"
 home=$work/home
 mkdir -p "$home/runtime"
 chmod 700 "$home/runtime"
-[[ -n "$root" ]] || chown -R nobody:nogroup "$home"
+if [[ -z "$root" ]]; then
+  chmod 755 "$work"
+  chown -R nobody:nogroup "$home"
+fi
 as_user() {
   "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
     XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
