@@ -1,5 +1,5 @@
 # make run   installs what is missing, builds, creates Data/db.edb when absent, starts the program
-# make test  the same set-up, then builds and runs every test
+# make test  the same set-up, then builds and runs every test, then builds the package and tries it installed
 # make package  builds the Debian package (build/shuohe-article_*.deb)
 # make manual  retakes the manual's pictures from the tests' screenshots (tools/manual-pictures.txt)
 BUILD ?= build
