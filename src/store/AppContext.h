@@ -14,7 +14,7 @@ inline const QString kMakerHomePage = QStringLiteral("https://") + kMakerWebAddr
 // for the whole run and is handed to every window.
 struct AppContext {
     // Set at start. The folders (see AppFolders.h) end in "/"; run from the build folder
-    // they are all the folder of the executable.
+    // the first three are the folder of the executable, and the manual its manual/.
     QString DataDir;     // Data/db.edb, Image/, Files/, bj.jpg
     QString ConfigDir;   // article.ini, myDefault.ini
     QString CacheDir;    // the QR pictures of labels
