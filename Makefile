@@ -1,12 +1,13 @@
 # make run   installs what is missing, builds, creates Data/db.edb when absent, starts the program
-# make test  the same set-up, then builds and runs every test
+# make test  the same set-up, then builds and runs every test, then builds the package and tries it installed
+# make package  builds the Debian package (build/shuohe-article_*.deb)
 # make manual  retakes the manual's pictures from the tests' screenshots (tools/manual-pictures.txt)
 BUILD ?= build
 BIN := $(BUILD)/bin
 JOBS ?= $(shell nproc)
 VNC_PORT ?= 5901
 
-.PHONY: run test build deps bench clean manual
+.PHONY: run test build deps bench clean manual package
 
 deps:
 	@tools/install-deps.sh
@@ -22,9 +23,15 @@ run: build
 	@test -f $(BIN)/Data/db.edb || $(BIN)/article-newdb $(BIN)/Data/db.edb
 	@tools/start.sh $(BIN)/article $(VNC_PORT)
 
-# Every test runs on SQLite and on a private PostgreSQL server started for the run.
+package: build
+	cd $(BUILD) && cpack
+
+# Every test runs on SQLite and on a private PostgreSQL server started for the run. Then
+# the package is built, installed, tried as a user and removed (tools/package-test.sh).
 test: build
 	tools/with-test-server.sh sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS)'
+	$(MAKE) package
+	tools/package-test.sh $$(ls -t $(BUILD)/shuohe-article_*.deb | head -1) $(BIN)/package_save_document
 
 manual: build
 	tools/manual-pictures.sh $(BUILD)

@@ -52,7 +52,7 @@ struct ItemDatabase {
     ItemDatabase(int items, bool thumbnails)
     {
         context.LoginDate = QStringLiteral("2026-03-15");
-        context.AppDir = folder.path() + QLatin1Char('/');
+        context.DataDir = folder.path() + QLatin1Char('/');
         context.ImageDir = folder.path() + QStringLiteral("/Image");
         createDatabaseFile(folder.filePath(QStringLiteral("db.edb")));
         dm.open(folder.filePath(QStringLiteral("db.edb")));

@@ -82,7 +82,7 @@ TfrmBImage::TfrmBImage(AppServices services, QWidget *parent)
 
 QString TfrmBImage::backgroundFile() const
 {
-    return m_services.context.AppDir + QStringLiteral("bj.jpg");
+    return m_services.context.DataDir + QStringLiteral("bj.jpg");
 }
 
 void TfrmBImage::choosePicture()

@@ -4,7 +4,7 @@
 
 class Dialogs;
 
-// The application object. Qt's own texts (standard buttons, file and print dialogs) are
+// The application object, with the program's name, version, desktop file and icon. Qt's own texts (standard buttons, file and print dialogs) are
 // in Chinese. An error that escapes an event handler (a database error in
 // the middle of an action, whose transaction has already rolled back) is shown in an
 // error box instead of ending the program.

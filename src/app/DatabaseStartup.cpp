@@ -3,12 +3,14 @@
 #include "admin/DatabaseFiles.h"
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
+#include "store/NewDatabase.h"
 #include "store/Schema.h"
 #include "store/SchemaUpgrade.h"
 #include "store/TfrmDM.h"
 #include "ui/Dialogs.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 
@@ -67,6 +69,21 @@ QString testProgramDatabase(const DatabaseLocation &location)
     try {
         probe.open(location);
         return checkOpenDatabase(probe);
+    } catch (const DatabaseError &error) {
+        return error.text();
+    }
+}
+
+bool isFirstStart(const DatabaseLocation &location, const QString &defaultFile)
+{
+    return !location.isServer() && location.target == defaultFile && !QFileInfo::exists(defaultFile);
+}
+
+QString createProgramDatabase(const DatabaseLocation &location)
+{
+    try {
+        createDatabase(location);
+        return {};
     } catch (const DatabaseError &error) {
         return error.text();
     }

@@ -15,3 +15,12 @@ QString openProgramDatabase(TfrmDM &dm, Dialogs &dialogs, const DatabaseLocation
 
 // The same check on a connection of its own, closed again: for "测试连接".
 QString testProgramDatabase(const DatabaseLocation &location);
+
+// The first start: the program is to open its default file `defaultFile` (nothing names
+// another database) and there is no such file yet. Any other database that is missing
+// or not the program's own is not a first start: it is refused with a reason.
+bool isFirstStart(const DatabaseLocation &location, const QString &defaultFile);
+
+// Creates the program's new database at `location`, as article-newdb does. Returns why
+// it could not, or empty text.
+QString createProgramDatabase(const DatabaseLocation &location);

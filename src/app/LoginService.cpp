@@ -11,9 +11,9 @@ namespace {
 
 const QString kIniKey = QStringLiteral("Default/Text");
 
-QString iniPath(const QString &appDir)
+QString iniPath(const QString &folder)
 {
-    return appDir + QStringLiteral("myDefault.ini");
+    return folder + QStringLiteral("myDefault.ini");
 }
 
 } // namespace
@@ -67,14 +67,14 @@ LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
     return result;
 }
 
-QString myLoadIni(const QString &appDir)
+QString myLoadIni(const QString &folder)
 {
-    return QSettings(iniPath(appDir), QSettings::IniFormat).value(kIniKey).toString();
+    return QSettings(iniPath(folder), QSettings::IniFormat).value(kIniKey).toString();
 }
 
-void mySaveIni(const QString &appDir, const QString &userName)
+void mySaveIni(const QString &folder, const QString &userName)
 {
-    QSettings settings(iniPath(appDir), QSettings::IniFormat);
+    QSettings settings(iniPath(folder), QSettings::IniFormat);
     settings.setValue(kIniKey, userName);
     settings.sync();
 }

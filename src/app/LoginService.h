@@ -21,7 +21,7 @@ struct LoginResult {
 LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
                   const QString &password, const QDate &today);
 
-// The last user name kept in myDefault.ini ([Default] Text) in `appDir`; empty when
+// The last user name kept in myDefault.ini ([Default] Text) in `folder`; empty when
 // there is no such file or key.
-QString myLoadIni(const QString &appDir);
-void mySaveIni(const QString &appDir, const QString &userName);
+QString myLoadIni(const QString &folder);
+void mySaveIni(const QString &folder, const QString &userName);

@@ -63,7 +63,7 @@ TfrmLogin::TfrmLogin(AppServices services, QWidget *parent, LoginThrottle::Clock
     connect(m_users, &QComboBox::activated, this, [this] { m_password->setFocus(); });
 
     m_users->setLookup(m_services.dm.DBComSUser());
-    m_users->setKeyValue(myLoadIni(m_services.context.AppDir));
+    m_users->setKeyValue(myLoadIni(m_services.context.ConfigDir));
 }
 
 LoginThrottle::Clock TfrmLogin::steadyClock()
@@ -138,7 +138,7 @@ void TfrmLogin::BitBtn1Click()
         break;
     }
     m_throttle.recordSuccess();
-    mySaveIni(m_services.context.AppDir, name);
+    mySaveIni(m_services.context.ConfigDir, name);
     m_loggedIn = true;
     hide();
     Q_EMIT loggedIn(result.grantedCodes);

@@ -206,9 +206,9 @@ void TfrmMain::setWindowOpener(const QString &objectName, std::function<void()> 
     m_openers.insert(objectName, std::move(open));
 }
 
-QUrl TfrmMain::helpUrl(const QString &appDir)
+QUrl TfrmMain::helpUrl(const QString &manualDir)
 {
-    return QUrl::fromLocalFile(appDir + QStringLiteral("manual/index.html"));
+    return QUrl::fromLocalFile(manualDir + QStringLiteral("index.html"));
 }
 
 HelpWindow *TfrmMain::helpWindow() const
@@ -221,7 +221,7 @@ HelpWindow *TfrmMain::helpWindow() const
 void TfrmMain::showHelp()
 {
     if (!m_help) {
-        m_help = new HelpWindow(helpUrl(m_services.context.AppDir), m_services.dialogs, this);
+        m_help = new HelpWindow(helpUrl(m_services.context.ManualDir), m_services.dialogs, this);
         m_help->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_help->show();
@@ -267,7 +267,7 @@ void TfrmMain::FormShow()
     loadDefaultSettings(m_services.dm, context);
     raiseStartupAlerts();
 
-    const QString background = context.AppDir + QStringLiteral("bj.jpg");
+    const QString background = context.DataDir + QStringLiteral("bj.jpg");
     if (QFile::exists(background)) {
         const QImage picture(background);
         if (!picture.isNull())

@@ -99,14 +99,14 @@ QString qrText(const QrLabelValues &values)
         .join(QStringLiteral("\r\n"));
 }
 
-QString qrPictureFile(const QString &appDir, const QString &code)
+QString qrPictureFile(const QString &folder, const QString &code)
 {
     QString name = code;
     for (QChar &c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isNull())
             c = QLatin1Char('_');
     }
-    return appDir + QStringLiteral("Image/") + name + QStringLiteral(".bmp");
+    return folder + QStringLiteral("Image/") + name + QStringLiteral(".bmp");
 }
 
 QString my2wm(const QString &text, const QString &fileName)
@@ -149,9 +149,9 @@ void drawQrLabel(const QString &picture, const QrLabelValues &values, QPagedPain
 
 } // namespace
 
-QString renderQrLabel(const QString &appDir, const QrLabelValues &values, QPagedPaintDevice &device)
+QString renderQrLabel(const QString &folder, const QrLabelValues &values, QPagedPaintDevice &device)
 {
-    const QString picture = qrPictureFile(appDir, values.code);
+    const QString picture = qrPictureFile(folder, values.code);
     if (const QString failure = my2wm(qrText(values), picture); !failure.isEmpty())
         return failure;
     drawQrLabel(picture, values, device);
@@ -160,7 +160,7 @@ QString renderQrLabel(const QString &appDir, const QrLabelValues &values, QPaged
 
 void printQrLabel(AppServices &services, QWidget *parent, const QrLabelValues &values)
 {
-    const QString picture = qrPictureFile(services.context.AppDir, values.code);
+    const QString picture = qrPictureFile(services.context.CacheDir, values.code);
     if (const QString failure = my2wm(qrText(values), picture); !failure.isEmpty()) {
         services.dialogs.warning(parent, failure, kProgramTitle);
         return;

@@ -32,9 +32,9 @@ struct QrLabelValues {
 // The six lines "编码：…" to "单价：…" joined by CR LF.
 QString qrText(const QrLabelValues &values);
 
-// AppDir/Image/<code>.bmp, with any path separator of the code replaced, so the file
+// folder/Image/<code>.bmp (folder: the cache folder), with any path separator of the code replaced, so the file
 // stays in the Image folder.
-QString qrPictureFile(const QString &appDir, const QString &code);
+QString qrPictureFile(const QString &folder, const QString &code);
 
 // Writes the QR symbol of `text` (GBK bytes, level Q) as a 32-bit BMP: version 10, or
 // the smallest larger version that holds the text. Creates the folder. Returns empty
@@ -42,7 +42,7 @@ QString qrPictureFile(const QString &appDir, const QString &code);
 QString my2wm(const QString &text, const QString &fileName);
 
 // Writes the QR picture and draws the QR label onto `device`; returns my2wm's failure.
-QString renderQrLabel(const QString &appDir, const QrLabelValues &values, QPagedPaintDevice &device);
+QString renderQrLabel(const QString &folder, const QrLabelValues &values, QPagedPaintDevice &device);
 
 // "二维码": writes the QR picture and shows the label's preview, or the failure.
 void printQrLabel(AppServices &services, QWidget *parent, const QrLabelValues &values);

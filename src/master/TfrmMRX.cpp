@@ -176,7 +176,7 @@ void TfrmMRX::load()
         m_persons.value(QLatin1String(kPersonColumns[i]))->setKeyValue(settings.value(1 + i));
     m_loanDays->setText(settings.value(4).toString());
     const QString path = settings.value(5).toString();
-    m_imagePath->setText(path.isEmpty() ? m_services.context.AppDir + QStringLiteral("Image") : path);
+    m_imagePath->setText(path.isEmpty() ? m_services.context.DataDir + QStringLiteral("Image") : path);
     for (int i = 0; i < 8; ++i)
         m_flags.value(QLatin1String(kFlagColumns[i]))->setChecked(settings.value(6 + i).toBool());
 }

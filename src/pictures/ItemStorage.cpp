@@ -10,5 +10,5 @@ std::unique_ptr<ItemStorage> itemStorageFor(const AppServices &services)
 {
     if (services.dm.engine() == SqlEngine::PostgreSQL)
         return std::make_unique<DatabaseStorage>(services.dm);
-    return std::make_unique<FolderStorage>(services.context.ImageDir, services.context.AppDir + QStringLiteral("Files"));
+    return std::make_unique<FolderStorage>(services.context.ImageDir, services.context.DataDir + QStringLiteral("Files"));
 }

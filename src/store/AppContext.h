@@ -13,8 +13,12 @@ inline const QString kMakerHomePage = QStringLiteral("https://") + kMakerWebAddr
 // the login date, the default settings and the program's folders. One instance lives
 // for the whole run and is handed to every window.
 struct AppContext {
-    // Set when the main window is created.
-    QString AppDir;      // folder of the executable, with trailing "/"
+    // Set at start. The folders (see AppFolders.h) end in "/"; run from the build folder
+    // the first three are the folder of the executable, and the manual its manual/.
+    QString DataDir;     // Data/db.edb, Image/, Files/, bj.jpg
+    QString ConfigDir;   // article.ini, myDefault.ini
+    QString CacheDir;    // the QR pictures of labels
+    QString ManualDir;   // the user manual
     QString Edition;     // "单机版"
     QString AppVersion;  // "5.9.0.6"
 

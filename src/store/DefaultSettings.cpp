@@ -25,7 +25,7 @@ void loadDefaultSettings(TfrmDM &dm, AppContext &context)
         context.ImageDir = row.value(13).toString();
     }
     if (context.ImageDir.isEmpty())
-        context.ImageDir = context.AppDir + QStringLiteral("Image");
+        context.ImageDir = context.DataDir + QStringLiteral("Image");
 
     QSqlQuery unit = dm.select(QStringLiteral("select UName from SUnit"));
     if (unit.next())

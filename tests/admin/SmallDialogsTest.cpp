@@ -105,7 +105,7 @@ TEST(DataClearing, AFailureInAGroupKeepsItsHeadersAndLinesTogether)
 struct Background : ::testing::Test {
     TestDatabase db;
     TfrmBImage dialog{db.services};
-    QString target = db.context.AppDir + QStringLiteral("bj.jpg");
+    QString target = db.context.DataDir + QStringLiteral("bj.jpg");
 
     Background() { dialog.show(); }
     void click(const char *name) { dialog.findChild<QPushButton *>(QLatin1String(name))->click(); }
@@ -164,7 +164,7 @@ TEST_F(Background, RefusesAFileThatIsNotAPictureAndKeepsTheOldOne)
     QString failure;
     EXPECT_FALSE(copyBackground(old, db.folder.filePath(QStringLiteral("missing/bj.jpg")), failure));
     EXPECT_EQ(failure, QStringLiteral("背景图保存失败！"));
-    EXPECT_EQ(QDir(db.context.AppDir).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(db.context.DataDir).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(About, ShowsVersionAndEditionAndOpensTheHomePageThroughTheSeam)

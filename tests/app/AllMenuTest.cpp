@@ -90,12 +90,12 @@ TEST(AllMenuItems, EscKeepsAChildWindowAndItsOwnQuitLeavesNoFrame)
 TEST(AllMenuItems, HelpShowsTheInstalledManualAndTheWebsiteItemOpensTheHomePage)
 {
     TestDatabase db;
-    db.context.AppDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    db.context.ManualDir = QCoreApplication::applicationDirPath() + QStringLiteral("/manual/");
     TfrmMain window(db.services);
     window.menuItem(QStringLiteral("H2"))->trigger();
     ASSERT_NE(window.helpWindow(), nullptr);
     const QUrl manual = window.helpWindow()->page()->source();
-    EXPECT_EQ(manual, TfrmMain::helpUrl(db.context.AppDir));
+    EXPECT_EQ(manual, TfrmMain::helpUrl(db.context.ManualDir));
     EXPECT_TRUE(QFileInfo::exists(manual.toLocalFile())) << manual.toString().toStdString();
     EXPECT_TRUE(db.dialogs.openedUrls.isEmpty());
     window.menuItem(QStringLiteral("N4"))->trigger();

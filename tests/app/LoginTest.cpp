@@ -226,7 +226,7 @@ TEST_F(LoginWindow, PasswordTakesAtMostTwelveCharactersShownMasked)
 
 TEST_F(LoginWindow, ARememberedUserWhoNoLongerExistsPreselectsNobody)
 {
-    mySaveIni(db.context.AppDir, QStringLiteral("已删除的用户"));
+    mySaveIni(db.context.ConfigDir, QStringLiteral("已删除的用户"));
     TfrmLogin window(db.services);
     EXPECT_EQ(window.userList()->currentIndex(), -1);
 }

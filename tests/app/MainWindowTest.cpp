@@ -186,7 +186,7 @@ TEST(MainWindow, FirstShowingLoadsTheDefaultSettingsAndTheStatusBar)
     EXPECT_EQ(c.LoanDays, QStringLiteral("15"));
     EXPECT_TRUE(c.WarnBelowMin && c.WarnAboveMax);
     EXPECT_TRUE(c.ZeroPriceLY && !c.ZeroPriceJY && c.ZeroPriceGH && c.ZeroPriceDB);
-    EXPECT_EQ(c.ImageDir, c.AppDir + QStringLiteral("Image"));
+    EXPECT_EQ(c.ImageDir, c.DataDir + QStringLiteral("Image"));
     EXPECT_EQ(c.OrgName, QStringLiteral("测试单位"));
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("StatusUser"))->text(), QStringLiteral("系统管理员"));
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("StatusDate"))->text(), kTestLoginDate);
@@ -198,7 +198,7 @@ TEST(MainWindow, BackgroundComesFromBjJpgBesideTheProgram)
     TestDatabase db;
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(QColor(200, 30, 30));
-    ASSERT_TRUE(picture.save(db.context.AppDir + QStringLiteral("bj.jpg"), "JPG"));
+    ASSERT_TRUE(picture.save(db.context.DataDir + QStringLiteral("bj.jpg"), "JPG"));
     TfrmMain window(db.services);
     window.show();
     EXPECT_EQ(window.backgroundArea()->picture().size(), QSize(64, 48));

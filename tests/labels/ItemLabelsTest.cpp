@@ -220,10 +220,10 @@ TEST_F(ItemLabels, QrLabelHoldsTheSixLinesInGbk)
     const QrLabelValues item{"2603150001", "五金配件", "不锈钢内六角螺钉", "M6×20", "盒", "1234.5"};
     {
         QPdfWriter writer(pdf);
-        EXPECT_EQ(renderQrLabel(db.context.AppDir, item, writer), QString());
+        EXPECT_EQ(renderQrLabel(db.context.CacheDir, item, writer), QString());
     }
-    EXPECT_TRUE(QFile::exists(db.context.AppDir + "Image/2603150001.bmp"));
-    EXPECT_EQ(QImage(db.context.AppDir + "Image/2603150001.bmp").size(), QSize(65, 65));
+    EXPECT_TRUE(QFile::exists(db.context.CacheDir + "Image/2603150001.bmp"));
+    EXPECT_EQ(QImage(db.context.CacheDir + "Image/2603150001.bmp").size(), QSize(65, 65));
     const QStringList files = pages("label-qr");
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(pageSize(), "255 x 99 pts");
@@ -239,9 +239,9 @@ TEST_F(ItemLabels, ALongQrTextTakesALargerVersionInTheSameArea)
     const QrLabelValues item{"2603150001", "五金配件", QString(60, QChar(0x87BA)), "M6×20 不锈钢 加长型", "盒", "12.5"};
     {
         QPdfWriter writer(pdf);
-        EXPECT_EQ(renderQrLabel(db.context.AppDir, item, writer), QString());
+        EXPECT_EQ(renderQrLabel(db.context.CacheDir, item, writer), QString());
     }
-    const QImage symbol(db.context.AppDir + "Image/2603150001.bmp");
+    const QImage symbol(db.context.CacheDir + "Image/2603150001.bmp");
     EXPECT_GT(symbol.width(), 65);
     const QStringList files = pages("label-qr-long");
     ASSERT_EQ(files.size(), 1);
@@ -250,14 +250,14 @@ TEST_F(ItemLabels, ALongQrTextTakesALargerVersionInTheSameArea)
 
 TEST_F(ItemLabels, QrPictureNamesStayInTheImageFolder)
 {
-    const QString image = db.context.AppDir + "Image/";
-    EXPECT_EQ(qrPictureFile(db.context.AppDir, "A-1"), image + "A-1.bmp");
-    EXPECT_EQ(qrPictureFile(db.context.AppDir, ""), image + ".bmp");
+    const QString image = db.context.CacheDir + "Image/";
+    EXPECT_EQ(qrPictureFile(db.context.CacheDir, "A-1"), image + "A-1.bmp");
+    EXPECT_EQ(qrPictureFile(db.context.CacheDir, ""), image + ".bmp");
     for (const char *code : {"../../etc/x", "..\\evil", "/abs/path"}) {
-        const QFileInfo file(qrPictureFile(db.context.AppDir, code));
+        const QFileInfo file(qrPictureFile(db.context.CacheDir, code));
         EXPECT_EQ(file.absolutePath() + "/", QFileInfo(image).absoluteFilePath()) << code;
     }
-    EXPECT_EQ(my2wm("编码：../x", qrPictureFile(db.context.AppDir, "../x")), QString());
+    EXPECT_EQ(my2wm("编码：../x", qrPictureFile(db.context.CacheDir, "../x")), QString());
     EXPECT_TRUE(QFile::exists(image + ".._x.bmp"));
 }
 

@@ -196,7 +196,7 @@ TEST_F(ArticleQuery, LabelButtonsPrintTheSearchAndTheCurrentItem)
     button("BitBtn6")->click();
     EXPECT_EQ(db.dialogs.previews, 3);
     EXPECT_EQ(labelPages, 3);
-    EXPECT_TRUE(QFile::exists(db.context.AppDir + "Image/3.bmp"));
+    EXPECT_TRUE(QFile::exists(db.context.CacheDir + "Image/3.bmp"));
     EXPECT_TRUE(db.dialogs.messages.isEmpty()) << db.dialogs.lastText().toStdString();
 }
 

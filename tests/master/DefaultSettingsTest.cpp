@@ -39,7 +39,7 @@ TEST_F(DefaultSettings, ASaveEndsTheProgramAndTheNextStartReadsIt)
     TfrmMRX window(db.services);
     window.show();
     EXPECT_EQ(child<LookupComboBox>(window, "theCK")->currentText(), QStringLiteral("物品仓库"));
-    EXPECT_EQ(child<QLineEdit>(window, "ImgPath")->text(), db.context.AppDir + QStringLiteral("Image"));
+    EXPECT_EQ(child<QLineEdit>(window, "ImgPath")->text(), db.context.DataDir + QStringLiteral("Image"));
     EXPECT_EQ(child<QLineEdit>(window, "theGH")->text(), QStringLiteral("7"));
     EXPECT_TRUE(child<QCheckBox>(window, "theTX")->isChecked());
     saveScreenshot(window, QStringLiteral("frmMRX"));
@@ -58,7 +58,7 @@ TEST_F(DefaultSettings, ASaveEndsTheProgramAndTheNextStartReadsIt)
     EXPECT_EQ(settingsRow(), QStringLiteral("2|O'Hara||张三|30|/srv/O'Neil 图片|10000010"));
 
     AppContext next;
-    next.AppDir = db.context.AppDir;
+    next.DataDir = db.context.DataDir;
     loadDefaultSettings(db.dm, next);
     EXPECT_EQ(next.DefaultStorage, QStringLiteral("2"));
     EXPECT_EQ(next.DefaultHandler, QStringLiteral("O'Hara"));

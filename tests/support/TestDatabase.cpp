@@ -77,7 +77,11 @@ TestDatabase::TestDatabase() : TestDatabase(onTestServer() ? TestEngine::Server 
 
 TestDatabase::TestDatabase(TestEngine engine)
 {
-    context.AppDir = folder.path() + QLatin1Char('/');
+    // Data, settings and cache in folders of their own, so that a file kept in the wrong
+    // one is noticed.
+    context.DataDir = folder.path() + QLatin1Char('/');
+    context.ConfigDir = folder.path() + QStringLiteral("/config/");
+    context.CacheDir = folder.path() + QStringLiteral("/cache/");
     context.LoginDate = kTestLoginDate;
     context.CurUserName = QStringLiteral("系统管理员");
     context.CurUserID = QStringLiteral("1");

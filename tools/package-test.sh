@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Installs the Debian package DEB as a user would and checks the installed program:
+#   tools/package-test.sh DEB SAVE_HELPER
+# As root the package is installed with apt (which proves its dependencies are declared
+# and available) and removed again at the end; otherwise it is unpacked into a temporary
+# folder after a simulated apt install. Then, as an unprivileged user with a home of its
+# own, the installed program prints its version, starts offscreen, creates its database
+# in the user's data folder, and SAVE_HELPER saves a document there. The desktop file
+# and the AppStream metadata are validated as installed.
+set -euo pipefail
+deb=$(realpath "$1")
+save_helper=$(realpath "$2")
+app_id=com.example.shuohe.article
+package=$(dpkg-deb -f "$deb" Package)
+work=$(mktemp -d)
+program_pid=
+cleanup() {
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "package test: $*" >&2; exit 1; }
+
+echo "== $deb"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n fonts-noto-cjk; do
+  [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+
+if [[ $(id -u) -eq 0 ]]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
+    || { cat "$work/apt.log"; fail "apt-get install failed"; }
+  trap 'dpkg -r "$package" >/dev/null 2>&1 || true; cleanup' EXIT
+  root=
+  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  user=nobody
+else
+  apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install --simulate failed"; }
+  root=$work/root
+  dpkg-deb -x "$deb" "$root"
+  run_as=()
+  user=$(id -un)
+fi
+files=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\.||')
+program=$root/usr/bin/article
+
+echo "== installed files"
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
+for size in 16x16 24x24 32x32 48x48 64x64 128x128 256x256; do
+  [[ -f "$root/usr/share/icons/hicolor/$size/apps/$app_id.png" ]] || fail "no $size icon"
+done
+[[ -f "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ]] || fail "no scalable icon"
+[[ -f "$root/usr/share/article/manual/index.html" ]] || fail "no manual"
+
+echo "== the program as $user"
+home=$work/home
+mkdir -p "$home/runtime"
+chmod 700 "$home/runtime"
+if [[ -z "$root" ]]; then
+  chmod 755 "$work"
+  chown -R nobody:nogroup "$home"
+fi
+as_user() {
+  "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
+    XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
+    QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$@"
+}
+version=$(as_user "$program" --version)
+echo "$version"
+[[ "$version" == "朔禾物品管理软件 "[0-9]* ]] || fail "unexpected version text: $version"
+
+database=$home/data/article/Data/db.edb
+as_user "$program" --new-database >"$work/program.log" 2>&1 &
+program_pid=$!
+for _ in $(seq 60); do
+  [[ -f "$database" ]] && break
+  kill -0 "$program_pid" 2>/dev/null || { cat "$work/program.log"; fail "the program ended at start"; }
+  sleep 0.5
+done
+[[ -f "$database" ]] || { cat "$work/program.log"; fail "no database in the user's data folder"; }
+sleep 2
+kill -0 "$program_pid" 2>/dev/null || { cat "$work/program.log"; fail "the program ended after creating its database"; }
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+echo "database: $database"
+as_user "$save_helper" "$database" | tee "$work/save.log"
+grep -q "^purchase documents 1$" "$work/save.log" || fail "the document was not saved"
+[[ ! -e "$root/usr/bin/Data" ]] || fail "the program wrote beside itself"
+
+if [[ -z "$root" ]]; then
+  echo "== removing $package"
+  dpkg -r "$package" >/dev/null
+  while read -r file; do
+    if [[ -f "$file" ]]; then fail "left after removal: $file"; fi
+  done <<<"$files"
+fi
+echo "package test: passed"
