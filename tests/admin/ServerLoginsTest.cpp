@@ -166,6 +166,26 @@ TEST_F(ServerLogins, DeletingAndCorrectingNeedTheRights)
     EXPECT_EQ(db.value("select theCount from UOut_LY_Bill where theNum='LY001'").toDouble(), 2.0);
 }
 
+TEST_F(ServerLogins, AUserIsGrantedOnlyTheStorageTheyJustMade)
+{
+    const QSqlDatabase client = clientOf(QStringLiteral("张三"));
+    const int own = db.value("select ID from SUser where UName='张三'").toInt();
+    QSqlDatabase writer = client;
+    ASSERT_TRUE(writer.transaction());
+    EXPECT_TRUE(runs(client, "insert into SStorage (SName, thePY) values ('三号库', 'SHK')"));
+    EXPECT_FALSE(runs(client, QStringLiteral("select article_grant_new_storage(1, '三号库')")))
+        << "not to another user";
+    ASSERT_TRUE(writer.rollback());
+    ASSERT_TRUE(writer.transaction());
+    EXPECT_TRUE(runs(client, "insert into SStorage (SName, thePY) values ('三号库', 'SHK')"));
+    EXPECT_TRUE(runs(client, QStringLiteral("select article_grant_new_storage(%1, '三号库')").arg(own)));
+    ASSERT_TRUE(writer.commit());
+    EXPECT_FALSE(runs(client, QStringLiteral("select article_grant_new_storage(%1, '二号库')").arg(own)))
+        << "not a storage made before";
+    EXPECT_EQ(column(client, QStringLiteral("select SName from SLW where UID = %1 order by SName").arg(own)),
+              QStringList({"三号库", "物品仓库"}));
+}
+
 TEST_F(ServerLogins, WhatOtherStoragesStillUseCannotBeDeleted)
 {
     db.dm.myESQL("update SUser set theD='是' where UName='张三'");
