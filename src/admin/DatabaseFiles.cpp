@@ -7,7 +7,9 @@
 #include "store/PinyinCollation.h"
 #include "store/Schema.h"
 #include "store/SchemaUpgrade.h"
+#include "store/ServerLogins.h"
 #include "store/TfrmDM.h"
+#include "store/Transaction.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -138,6 +140,12 @@ bool openRestored(TfrmDM &dm, const DatabaseLocation &location)
             return false;
         if (storedSchemaVersion(dm.database()) < kSchemaVersion)
             upgradeSchema(dm.database());
+        // Users of the restored data who have no server login yet get one.
+        if (location.isServer()) {
+            Transaction transaction(dm);
+            giveUsersServerLogins(dm.database());
+            transaction.commit();
+        }
         return true;
     } catch (const DatabaseError &) {
         return false;

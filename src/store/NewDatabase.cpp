@@ -67,7 +67,7 @@ void writeNewDatabase(QSqlDatabase database, SqlEngine engine)
     writeFirstRows(database, engine);
     if (engine == SqlEngine::PostgreSQL) {
         installServerSecurity(database);
-        moveUsersToServerLogins(database);
+        giveUsersServerLogins(database);
     }
     transaction.commit();
 }

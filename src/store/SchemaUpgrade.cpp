@@ -101,7 +101,7 @@ void serverLogins(QSqlDatabase &database, SqlEngine engine)
     if (engine != SqlEngine::PostgreSQL)
         return;
     installServerSecurity(database);
-    moveUsersToServerLogins(database);
+    giveUsersServerLogins(database);
 }
 
 struct UpgradeStep {

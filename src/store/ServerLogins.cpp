@@ -288,7 +288,7 @@ void setAdministrator(const QSqlDatabase &database, const QString &userName, boo
     }
 }
 
-void moveUsersToServerLogins(const QSqlDatabase &database)
+void giveUsersServerLogins(const QSqlDatabase &database)
 {
     struct User { QString name; QString password; bool administrator; };
     std::vector<User> users;
@@ -303,10 +303,10 @@ void moveUsersToServerLogins(const QSqlDatabase &database)
         QSqlQuery exists = runStatement(database, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role});
         if (!exists.next())
             createUserLogin(database, user.name, user.password.isEmpty() ? kDefaultPassword : user.password);
-        else
-            setRolePassword(database, role, user.password.isEmpty() ? kDefaultPassword : user.password);
+        else if (!user.password.isEmpty())
+            setRolePassword(database, role, user.password);
         if (user.administrator)
             setAdministrator(database, user.name, true);
     }
-    runStatement(database, QStringLiteral("UPDATE SUser SET UPass = ''"));
+    runStatement(database, QStringLiteral("UPDATE SUser SET UPass = '' WHERE UPass <> ''"));
 }

@@ -46,6 +46,8 @@ void setUserLoginPassword(const QSqlDatabase &database, const QString &userName,
 void dropUserLogin(const QSqlDatabase &database, const QString &userName);
 void setAdministrator(const QSqlDatabase &database, const QString &userName, bool administrator);
 
-// Gives every user of SUser a login (with their stored password, or the default one when
-// none is stored) and clears the stored passwords: the server's check replaces them.
-void moveUsersToServerLogins(const QSqlDatabase &database);
+// Gives every user of SUser who has no login one, with the password stored for them or
+// the default one when none is stored, and clears the stored passwords: the server's
+// check replaces them. A login that exists keeps its password unless one is stored. For
+// a new or upgraded database, and after a restore of data whose users have no logins.
+void giveUsersServerLogins(const QSqlDatabase &database);

@@ -6,6 +6,7 @@
 #include "store/DatabaseError.h"
 #include "store/PinyinCollation.h"
 #include "store/SchemaUpgrade.h"
+#include "store/ServerLogins.h"
 #include "store/SqlStatement.h"
 #include "store/Transaction.h"
 #include "support/Screenshots.h"
@@ -367,6 +368,23 @@ TEST_F(Restore, NoOrEnterChangesNothingAndAnEmptyPathIsRefused)
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("请选择备份文件"));
     EXPECT_TRUE(dialog.isVisible());
     saveScreenshot(dialog, screenshotName(db, "frmRecover"));
+}
+
+TEST_F(Restore, OnAServerTheRestoredUsersWithoutALoginGetOne)
+{
+    if (!db.onServer())
+        GTEST_SKIP() << "logins exist on a server only";
+    // A backup from a server where 孙八 had a login: here there is none.
+    const QString other = backupWhile(QStringLiteral("other.dump"),
+                                      QStringLiteral("insert into SUser (UName, UPass, theM, theD, theE) values ('孙八', '', '否', '否', '否')"),
+                                      QStringLiteral("delete from SUser where UName = '孙八'"));
+    EXPECT_TRUE(restoreFrom(other).startsWith(QStringLiteral("数据恢复成功！")));
+    for (const QString &user : {QStringLiteral("孙八"), QStringLiteral("系统管理员")}) {
+        AppContext context;
+        TfrmDM client(context);
+        client.open(db.location());
+        EXPECT_TRUE(client.signIn(userRoleName(client.database(), user), db.adminPassword())) << user.toStdString();
+    }
 }
 
 TEST_F(Restore, OnAServerOnlyTheAdministratorMayBackUpOrRestore)
