@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Passwords.h"
 #include "ui/MaintenanceWindow.h"
 
 // "用户管理": the user list as a maintenance window. New and modified users get the
@@ -11,7 +12,7 @@ public:
     explicit TfrmUser(AppServices services, QWidget *parent = nullptr);
 
     // The password a new or modified user gets.
-    static QString defaultPassword() { return QStringLiteral("470953"); }
+    static QString defaultPassword() { return kDefaultPassword; }
 
 public Q_SLOTS:
     void editMenuRights();

@@ -6,6 +6,9 @@
 // as typed. A value written before hashing was introduced is still the plain password;
 // it is recognised, checked once and replaced at the next successful login.
 
+// The password a new or modified user gets, in a file and on a server alike.
+inline const QString kDefaultPassword = QStringLiteral("470953");
+
 // A new hash of `password`, salted afresh each time.
 QString hashPassword(const QString &password);
 

@@ -1,6 +1,7 @@
 #include "store/ServerLogins.h"
 
 #include "store/DatabaseError.h"
+#include "store/Passwords.h"
 #include "store/SqlStatement.h"
 
 #include <QSqlDriver>
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kDefaultPassword = QStringLiteral("470953");
 constexpr int kLongestRoleName = 63; // bytes, as the server's names are
 
 // The program user of the session, for the server's own checks: the user whose role
@@ -284,6 +284,7 @@ void setAdministrator(const QSqlDatabase &database, const QString &userName, boo
         runUnprepared(database, QStringLiteral("ALTER ROLE %1 CREATEROLE").arg(role));
     } else {
         runUnprepared(database, QStringLiteral("REVOKE %1 FROM %2").arg(group(database, "_admins"), role));
+        runUnprepared(database, QStringLiteral("REVOKE ADMIN OPTION FOR %1 FROM %2").arg(group(database, "_users"), role));
         runUnprepared(database, QStringLiteral("ALTER ROLE %1 NOCREATEROLE").arg(role));
     }
 }

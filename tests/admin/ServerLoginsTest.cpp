@@ -265,8 +265,13 @@ TEST_F(ServerLogins, TheUserWindowKeepsTheLoginsInStep)
     const QString memberOf = "select count(*) from pg_auth_members m join pg_roles r on r.oid = m.member "
                              "join pg_roles g on g.oid = m.roleid where r.rolname = ? and g.rolname = ?";
     EXPECT_EQ(db.value(memberOf, {userRoleName(db.dm.database(), QStringLiteral("赵七")), admins}).toInt(), 1);
+    const QString grantsOthers = "select count(*) from pg_auth_members m join pg_roles r on r.oid = m.member "
+                                 "where r.rolname = ? and m.admin_option";
+    EXPECT_EQ(db.value(grantsOthers, {userRoleName(db.dm.database(), QStringLiteral("赵七"))}).toInt(), 2);
     saveMenuRights(db.dm, id, {}, {});
     EXPECT_EQ(db.value(memberOf, {userRoleName(db.dm.database(), QStringLiteral("赵七")), admins}).toInt(), 0);
+    EXPECT_EQ(db.value(grantsOthers, {userRoleName(db.dm.database(), QStringLiteral("赵七"))}).toInt(), 0)
+        << "nor may they let others in";
 
     db.dialogs.answers << true; // "确认要删除吗？"
     click("ButDel");
