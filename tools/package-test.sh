@@ -89,6 +89,15 @@ as_user "$save_helper" "$database" | tee "$work/save.log"
 grep -q "^purchase documents 1$" "$work/save.log" || fail "the document was not saved"
 [[ ! -e "$root/usr/bin/Data" ]] || fail "the program wrote beside itself"
 
+# Started again, the program opens that database and waits at its login window.
+as_user "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+sleep 3
+kill -0 "$program_pid" 2>/dev/null || { cat "$work/program.log"; fail "the program ended at its second start"; }
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+
 if [[ -z "$root" ]]; then
   echo "== removing $package"
   dpkg -r "$package" >/dev/null

@@ -39,7 +39,7 @@ std::optional<QString> problemBeforeOpening(const StartOptions &options, const D
     if (options.chooseDatabase)
         return QStringLiteral("请选择数据库。");
     if (!isFirstStart(location, defaultFile))
-        return {};
+        return QString(); // nothing in the way: open it
     FirstStartDialog::Choice choice = FirstStartDialog::Choice::NewDatabase;
     if (!options.newDatabase) {
         FirstStartDialog ask(defaultFile);
