@@ -43,7 +43,7 @@ ListConditions searchConditions(const FilteredListConfig &config, const QStringL
             conditions.add(filterCondition(config.filters[index], filters[index]));
     }
     if (state >= 0 && state < config.states.size() && !config.states[state].condition.isEmpty())
-        conditions.add(SqlCondition{config.states[state].condition});
+        conditions.add(SqlCondition{config.states[state].condition, {}, true}); // on the lines' figures
     return conditions;
 }
 

@@ -22,13 +22,14 @@ SqlCondition filterCondition(const ListFilter &filter, const FilterValue &value)
             condition.values << containing(value.text);
         }
         condition.text = QLatin1Char('(') + alternatives.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        condition.onLines = filter.onLines;
         return condition;
     }
     case FilterKind::Lookup:
-        return {QStringLiteral("(%1=?)").arg(filter.columns.value(0)), {value.text}};
+        return {QStringLiteral("(%1=?)").arg(filter.columns.value(0)), {value.text}, filter.onLines};
     case FilterKind::Dates:
         return {QStringLiteral("(%1>=?) AND (%1<=?)").arg(filter.columns.value(0)),
-                {value.text, value.to}};
+                {value.text, value.to}, filter.onLines};
     }
     return {};
 }

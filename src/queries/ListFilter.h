@@ -29,6 +29,8 @@ struct ListFilter {
     // A Lookup of departments: the caption of the Lookup filter that picking here
     // refills with the department's persons.
     QString refillsPersonsOf = {};
+    // The columns compared are the lines' or the items' (not the document header's).
+    bool onLines = false;
 };
 
 // A Lookup filter on `column` whose list comes from the data module's `lookup`.

@@ -5,6 +5,7 @@
 #include "store/TfrmDM.h"
 
 #include <QLocale>
+#include <algorithm>
 
 QString ListConditions::text() const
 {
@@ -12,6 +13,12 @@ QString ListConditions::text() const
     for (const SqlCondition &condition : m_conditions)
         text += QStringLiteral(" AND ") + condition.text;
     return text;
+}
+
+bool ListConditions::onLines() const
+{
+    return std::any_of(m_conditions.cbegin(), m_conditions.cend(),
+                       [](const SqlCondition &condition) { return condition.onLines; });
 }
 
 QVariantList ListConditions::values() const
@@ -65,6 +72,15 @@ PagedStatement ListStatement::listStatement(const ListConditions &conditions,
 
 BoundStatement ListStatement::totalsStatement(const ListConditions &conditions) const
 {
+    if (headerTotals && !conditions.onLines()) {
+        QString text = QStringLiteral("select coalesce(sum(LineRows), 0) as ") + kRecordCountTitle;
+        for (qsizetype index = 0; index < sums.size(); ++index) {
+            text += QStringLiteral(",(SUM(Total%1)/10000.0) as ").arg(index + 1) + quotedAlias(sums[index].title);
+        }
+        text += QStringLiteral(" from %1%2 Where (%1.theDel=0)").arg(headerTotals->header, headerTotals->joins)
+                + conditions.text();
+        return {text, conditions.values()};
+    }
     QString text = QStringLiteral("select count(*) as ") + kRecordCountTitle;
     for (const ListSum &sum : sums)
         text += QLatin1Char(',') + exactSum(sum.expression) + QStringLiteral(" as ") + quotedAlias(sum.title);

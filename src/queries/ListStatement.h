@@ -19,6 +19,7 @@
 struct SqlCondition {
     QString text;
     QVariantList values = {};
+    bool onLines = false; // compares columns of the lines or items, not only the header's
 };
 
 // The AND conditions of one search, in the order they were added.
@@ -33,6 +34,7 @@ public:
     // " AND c1 AND c2 ...", empty without conditions.
     QString text() const;
     QVariantList values() const;
+    bool onLines() const;
 
 private:
     QList<SqlCondition> m_conditions;
@@ -72,6 +74,13 @@ struct ListSort {
 // The alias under which the totals statement counts the rows.
 inline const QString kRecordCountTitle = QStringLiteral("RecordCount");
 
+// The totals of a list from the totals its document headers keep (DocumentTotals.h):
+// the same figures from one row per document, for searches on header columns only.
+struct HeaderTotals {
+    QString header;       // "UOut_LY"
+    QString joins = {};   // what the header's conditions need: " INNER JOIN UMerchant ON ..."
+};
+
 // The fixed parts of a list's statements.
 struct ListStatement {
     QList<ListColumn> columns;
@@ -82,6 +91,8 @@ struct ListStatement {
     // and each page of the grid starts where the one before ended.
     OrderKey key;
     QList<ListSum> sums;
+    // When set, the sums are Total1, Total2, ... of the header, in order.
+    std::optional<HeaderTotals> headerTotals = std::nullopt;
     SqlEngine engine = SqlEngine::SQLite; // for the pinyin order
 
     // "select columns" + from + where + conditions, in order: the title-click sort when
@@ -89,7 +100,8 @@ struct ListStatement {
     PagedStatement listStatement(const ListConditions &conditions,
                                  const std::optional<ListSort> &sort = std::nullopt) const;
     // "select count(*) as RecordCount, sum(...) as ..." over the same from, where and
-    // conditions, without an order: one row.
+    // conditions, without an order: one row. From the headers' totals when the list has
+    // them and no condition is on the lines.
     BoundStatement totalsStatement(const ListConditions &conditions) const;
     // "select 1" over the same rows, stopping at the first: does the list have rows?
     BoundStatement anyRowStatement(const ListConditions &conditions) const;

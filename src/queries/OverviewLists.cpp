@@ -33,7 +33,9 @@ QList<ListColumn> itemColumns(int categoryWidth)
 // Filters shared by the lists, by what they compare.
 ListFilter numberFilter(const QString &lines)
 {
-    return {QStringLiteral("编       号"), FilterKind::Text, {lines + QStringLiteral(".theNum")}};
+    ListFilter filter{QStringLiteral("编       号"), FilterKind::Text, {lines + QStringLiteral(".theNum")}};
+    filter.onLines = true;
+    return filter;
 }
 
 ListFilter datesFilter(const QString &caption)
@@ -68,13 +70,18 @@ ListFilter supplierFilter()
 // every list.
 QList<ListFilter> itemFilters(const QString &lines, const QString &codeCaption)
 {
-    return {{codeCaption, FilterKind::Text, {QStringLiteral("UArticle.theNum")}},
-            lookupFilter(QStringLiteral("物品分类"), QStringLiteral("AType"), &TfrmDM::DBComAType),
-            {QStringLiteral("物品名称"), FilterKind::Text,
-             {QStringLiteral("AName"), QStringLiteral("UArticle.thePY")}},
-            {QStringLiteral("规格型号"), FilterKind::Text, {QStringLiteral("AStandard")}},
-            {QStringLiteral("备       注"), FilterKind::Text, {lines + QStringLiteral(".Remark")}}};
+    QList<ListFilter> filters = {
+        {codeCaption, FilterKind::Text, {QStringLiteral("UArticle.theNum")}},
+        lookupFilter(QStringLiteral("物品分类"), QStringLiteral("AType"), &TfrmDM::DBComAType),
+        {QStringLiteral("物品名称"), FilterKind::Text, {QStringLiteral("AName"), QStringLiteral("UArticle.thePY")}},
+        {QStringLiteral("规格型号"), FilterKind::Text, {QStringLiteral("AStandard")}},
+        {QStringLiteral("备       注"), FilterKind::Text, {lines + QStringLiteral(".Remark")}}};
+    for (ListFilter &filter : filters)
+        filter.onLines = true;
+    return filters;
 }
+
+
 
 QString baseCondition(const QString &header, const QString &lines)
 {
@@ -142,6 +149,7 @@ FilteredListConfig issueList(bool loan, SqlEngine engine)
                       << hidden(lines + QStringLiteral(".ID"), QStringLiteral("ID"));
     statement.from = headerLinesItem(header, lines, engine);
     statement.where = baseCondition(header, lines);
+    statement.headerTotals = HeaderTotals{header};
     statement.key = rowKey(lines + QStringLiteral(".ID"));
     statement.order = {pinyinKey(QStringLiteral("theLYPro")), pinyinKey(QStringLiteral("AType")),
                        pinyinKey(QStringLiteral("AName"))};
@@ -194,6 +202,7 @@ FilteredListConfig supplierList(bool purchase)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = supplierJoin(header, lines);
     statement.where = baseCondition(header, lines);
+    statement.headerTotals = HeaderTotals{header, QStringLiteral(" INNER JOIN UMerchant ON %1.MID = UMerchant.ID").arg(header)};
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("数量"), verb + QStringLiteral("数量：")),
                       sum(lines + QStringLiteral(".APrice*theCount"), QStringLiteral("金额"), verb + QStringLiteral("金额："))};
@@ -267,6 +276,7 @@ FilteredListConfig writeOffList(bool damage, SqlEngine engine)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = headerLinesItem(header, lines, engine);
     statement.where = baseCondition(header, lines);
+    statement.headerTotals = HeaderTotals{header};
     statement.key = rowKey(lines + QStringLiteral(".ID"));
     statement.order = {pinyinKey(QStringLiteral("thePZPro")), pinyinKey(QStringLiteral("AType")),
                        pinyinKey(QStringLiteral("AName"))};
@@ -340,6 +350,7 @@ FilteredListConfig transferList()
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = linesItemHeader(lines, QStringLiteral("UDB"));
     statement.where = baseCondition(QStringLiteral("UDB"), lines);
+    statement.headerTotals = HeaderTotals{QStringLiteral("UDB")};
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("调拨数量"), QStringLiteral("调拨数量：")),
                       sum(QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), QStringLiteral("金额："))};

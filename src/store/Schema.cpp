@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 
+#include "store/DocumentTotals.h"
+
 namespace {
 
 using T = ColumnType;
@@ -27,6 +29,20 @@ TableDef lines(const char *name, std::vector<ColumnDef> own)
                                       text("Remark", 50), integer("myID"), integer("theDel")};
     columns.insert(columns.end(), own.begin(), own.end());
     return {name, columns};
+}
+
+// The headers of the kinds that keep document totals get their columns (version 7).
+void addDocumentTotals(std::vector<TableDef> &tables)
+{
+    static const char *const totals[] = {"Total1", "Total2", "Total3", "Total4"};
+    for (TableDef &table : tables) {
+        const DocumentTotals *kind = documentTotalsOf(QLatin1String(table.name));
+        if (!kind)
+            continue;
+        table.columns.push_back({"LineRows", T::Integer, 0, 7});
+        for (int index = 0; index < kind->figures.size(); ++index)
+            table.columns.push_back({totals[index], T::Total, 0, 7});
+    }
 }
 
 std::vector<TableDef> makeTables()
@@ -119,6 +135,8 @@ QString columnType(const ColumnDef &column, SqlEngine engine)
     case T::Integer:
     case T::YesNo:
         return QStringLiteral("INTEGER");
+    case T::Total:
+        return pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
     case T::Money:
         return pg ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("REAL");
     case T::Text:
@@ -206,7 +224,11 @@ QString columnDefinition(const ColumnDef &column, SqlEngine engine)
 
 const std::vector<TableDef> &databaseTables()
 {
-    static const std::vector<TableDef> tables = makeTables();
+    static const std::vector<TableDef> tables = [] {
+        std::vector<TableDef> made = makeTables();
+        addDocumentTotals(made);
+        return made;
+    }();
     return tables;
 }
 
@@ -227,7 +249,7 @@ QStringList schemaStatements(SqlEngine engine)
         statements << createPinyinCollationStatement();
     for (const TableDef &table : databaseTables())
         statements << createTable(table, engine);
-    return statements + indexStatements() + pinyinIndexStatements(engine);
+    return statements + indexStatements() + pinyinIndexStatements(engine) + documentTotalsTriggerStatements(engine);
 }
 
 QString createTableStatement(const TableDef &table, SqlEngine engine)

@@ -9,6 +9,7 @@
 
 enum class ColumnType {
     Integer, // 32-bit integer
+    Total,   // 64-bit integer: a sum in ten-thousandths (see DocumentTotals.h)
     Money,   // fixed point with four decimals (REAL in SQLite, rounded when written)
     YesNo,   // 1 or 0
     Text,    // text; `length` > 0 fixes the longest value
@@ -30,7 +31,7 @@ struct TableDef {
 
 // The version of the schema this program writes and reads (see SchemaUpgrade.h).
 // A database made before versions were recorded is version 1.
-inline constexpr int kSchemaVersion = 6;
+inline constexpr int kSchemaVersion = 7;
 
 enum class SqlEngine { SQLite, PostgreSQL };
 

@@ -1,6 +1,7 @@
 #include "store/SchemaUpgrade.h"
 
 #include "store/DatabaseError.h"
+#include "store/DocumentTotals.h"
 #include "store/Schema.h"
 #include "store/ServerLogins.h"
 #include "store/SqlDialect.h"
@@ -104,6 +105,17 @@ void serverLogins(QSqlDatabase &database, SqlEngine engine)
     giveUsersServerLogins(database);
 }
 
+// Version 7 keeps totals on the document headers (see DocumentTotals.h): the columns,
+// their values from the lines there are, then the triggers that keep them.
+void keepDocumentTotals(QSqlDatabase &database, SqlEngine engine)
+{
+    addColumnsOf(database, engine, 7);
+    for (const QString &statement : fillDocumentTotalsStatements())
+        runUnprepared(database, statement);
+    for (const QString &statement : documentTotalsTriggerStatements(engine))
+        runUnprepared(database, statement);
+}
+
 struct UpgradeStep {
     int version; // the version the step leads to
     std::function<void(QSqlDatabase &, SqlEngine)> run;
@@ -117,6 +129,7 @@ const std::vector<UpgradeStep> &upgradeSteps()
         {4, countNumbers},
         {5, orderPersonsByPinyin},
         {6, serverLogins},
+        {7, keepDocumentTotals},
     };
     return steps;
 }

@@ -1,10 +1,15 @@
 // The nine overview lists: totals agree with the rows over a table of filters, the
 // storage restriction, the loan and requisition states and the overdue rule.
 #include "OverviewData.h"
+#include "queries/FilteredList.h"
+#include "queries/OverviewLists.h"
 #include "queries/TfrmYLB.h"
+#include "store/SchemaUpgrade.h"
 #include "support/Screenshots.h"
 #include "ui/RowsModel.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -52,6 +57,74 @@ struct OverviewListsTest : ::testing::Test {
     TestDatabase db;
     OverviewData data{db};
 };
+
+// The totals statement's one row as numbers, NULL sums as 0.
+QStringList totalsRow(TestDatabase &db, const BoundStatement &statement)
+{
+    QSqlQuery query = db.dm.select(statement.text, statement.values);
+    QStringList values;
+    if (query.next()) {
+        for (int column = 0; column < query.record().count(); ++column)
+            values << QString::number(query.value(column).toDouble(), 'g', 17);
+    }
+    return values;
+}
+
+// The lists whose totals come from the document headers give exactly the figures of
+// their lines, after every kind of change a line can go through.
+TEST_F(OverviewListsTest, HeaderTotalsEqualTheLineTotalsAfterEveryChangeOfTheLines)
+{
+    const struct { const char *what; const char *statement; } changes[] = {
+        {"as written", nullptr},
+        {"a count corrected", "update LINES set theCount = theCount * 2 + 0.0001 where ID = (select min(ID) from LINES where theDel = 0)"},
+        {"a line deleted", "update LINES set theDel = 1 where ID = (select max(ID) from LINES where theDel = 0)"},
+        {"a deleted line back", "update LINES set theDel = 0 where ID = (select max(ID) from LINES where theDel = 1)"},
+        {"a line moved to another document", "update LINES set theNum = '2603010001' where ID = (select max(ID) from LINES)"},
+        {"a line removed", "delete from LINES where ID = (select min(ID) from LINES)"},
+        {"lines written before their header", "insert into LINES (theNum, AID, theCount, theDel) values ('2603200001', 1, 0.3, 0)"},
+        {"the header after its lines", nullptr},
+    };
+    const QList<std::pair<const char *, FilterValue>> searches = {
+        {"", {}}, {"dates", {true, "2026-03-01", "2026-03-05"}}};
+    const auto compare = [&](const char *change) {
+        for (OverviewKind kind : kAllKinds) {
+            const FilteredListConfig config = overviewConfig(kind, db.dm.engine());
+            if (!config.statement.headerTotals)
+                continue;
+            ListStatement lines = config.statement;
+            lines.headerTotals.reset();
+            for (const auto &[what, value] : searches) {
+                QList<FilterValue> values;
+                if (*what)
+                    values = {{}, value};
+                const ListConditions conditions = searchConditions(config, db.context.UserStorages, values, -1);
+                const BoundStatement fromHeaders = config.statement.totalsStatement(conditions);
+                ASSERT_FALSE(fromHeaders.text.contains("_Bill")) << fromHeaders.text.toStdString();
+                EXPECT_EQ(totalsRow(db, fromHeaders), totalsRow(db, lines.totalsStatement(conditions)))
+                    << config.caption.toStdString() << " / " << change << " / " << what;
+            }
+        }
+    };
+    for (const auto &change : changes) {
+        for (OverviewKind kind : kAllKinds) {
+            const FilteredListConfig config = overviewConfig(kind, db.dm.engine());
+            if (!config.statement.headerTotals)
+                continue;
+            const QString header = config.statement.headerTotals->header;
+            if (change.statement) {
+                db.dm.myESQL(QString::fromUtf8(change.statement).replace("LINES", header + "_Bill"));
+            } else if (QByteArray(change.what) != "as written") {
+                data.insert(header, {{"theNum", "2603200001"}, {"myDate", "2026-03-20"}, {"theDel", 0}, {"MID", 1},
+                                     {"SName", "一号库"}, {"DBName", "一号库"}, {"RKName", "二号库"}});
+            }
+        }
+        compare(change.what);
+    }
+    // A database of the version before keeps its figures: the upgrade sums the lines.
+    db.makeSchemaVersion(6);
+    upgradeSchema(db.dm.database());
+    compare("upgraded");
+}
 
 TEST_F(OverviewListsTest, TotalsEqualTheSumsOfTheRowsForEveryListAndFilter)
 {

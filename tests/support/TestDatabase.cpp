@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "store/DatabaseError.h"
+#include "store/DocumentTotals.h"
 #include "store/NewDatabase.h"
 #include "store/SqlStatement.h"
 
@@ -115,6 +116,10 @@ void TestDatabase::runDdl(const QString &statement)
 
 void TestDatabase::makeSchemaVersion(int version)
 {
+    if (version < 7) {
+        for (const QString &statement : dropDocumentTotalsTriggerStatements(dm.engine()))
+            runDdl(statement);
+    }
     for (const TableDef &table : databaseTables()) {
         if (table.sinceVersion > version) {
             runDdl(QStringLiteral("DROP TABLE ") + QLatin1String(table.name));
