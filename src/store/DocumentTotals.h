@@ -24,8 +24,6 @@ struct DocumentTotals {
     QStringList figures;
 };
 
-inline constexpr int kDocumentTotalColumns = 4;
-
 // The kinds whose headers keep totals, in the order of documentTables().
 const std::vector<DocumentTotals> &documentTotals();
 
