@@ -16,6 +16,13 @@ QString flag(bool on)
     return on ? kYes : kNo;
 }
 
+// The name of the user with this ID, empty when there is none.
+QString userName(TfrmDM &dm, int userId)
+{
+    QSqlQuery user = dm.select(QStringLiteral("select UName from SUser where ID=?"), {userId});
+    return user.next() ? user.value(0).toString() : QString();
+}
+
 } // namespace
 
 std::vector<CheckItem> menuRightItems(TfrmDM &dm, int userId)
@@ -52,11 +59,8 @@ void saveMenuRights(TfrmDM &dm, int userId, const QStringList &codes, const Acti
     dm.myESQL(QStringLiteral("UPDATE SUser SET theM = ?, theD = ?, theE = ? WHERE (ID = ?)"),
               {flag(rights.modify), flag(rights.remove), flag(rights.exportSheets), userId});
     // On a server who may manage users is also who may manage the server's logins.
-    if (dm.engine() == SqlEngine::PostgreSQL) {
-        QSqlQuery user = dm.select(QStringLiteral("select UName from SUser where ID=?"), {userId});
-        if (user.next())
-            setAdministrator(dm.database(), user.value(0).toString(), codes.contains(kAdministrationRight));
-    }
+    if (const QString name = userName(dm, userId); dm.engine() == SqlEngine::PostgreSQL && !name.isEmpty())
+        setAdministrator(dm.database(), name, codes.contains(kAdministrationRight));
     transaction.commit();
 }
 
@@ -98,10 +102,10 @@ bool storePassword(TfrmDM &dm, int userId, const QString &newPassword)
 {
     Transaction transaction(dm);
     if (dm.engine() == SqlEngine::PostgreSQL) {
-        QSqlQuery user = dm.select(QStringLiteral("select UName from SUser where ID=?"), {userId});
-        if (!user.next())
+        const QString name = userName(dm, userId);
+        if (name.isEmpty())
             return false;
-        setUserLoginPassword(dm.database(), user.value(0).toString(), newPassword);
+        setUserLoginPassword(dm.database(), name, newPassword);
         transaction.commit();
         return true;
     }

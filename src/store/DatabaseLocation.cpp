@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
 
 #include <libpq-fe.h>
 
@@ -116,6 +118,15 @@ QList<ConnectionOption> parseConnectionText(const QString &text, QString *failur
     }
     PQconninfoFree(parsed);
     return options;
+}
+
+pg_conn *libpqConnection(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    // Qt names the type by libpq's struct: "pg_conn*".
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<pg_conn *const *>(handle.constData());
 }
 
 void configureServerConnection(QSqlDatabase &database, const QString &connectionText)

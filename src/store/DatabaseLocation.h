@@ -41,3 +41,7 @@ QList<ConnectionOption> parseConnectionText(const QString &text, QString *failur
 // Sets up `database` (a QPSQL connection, not yet open) to connect as `connectionText`
 // says. Throws DatabaseError with a message for the user when the text cannot be read.
 void configureServerConnection(QSqlDatabase &database, const QString &connectionText);
+
+// libpq's own connection behind an open QPSQL connection, or nullptr for any other.
+struct pg_conn;
+pg_conn *libpqConnection(const QSqlDatabase &database);

@@ -1,10 +1,10 @@
 #include "store/ServerLogins.h"
 
 #include "store/DatabaseError.h"
+#include "store/DatabaseLocation.h"
 #include "store/Passwords.h"
 #include "store/SqlStatement.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -183,10 +183,9 @@ QString passwordVerifier(const QSqlDatabase &database, const QString &role, cons
 {
     if (password.isEmpty())
         throw DatabaseError(QStringLiteral("网络版的密码不能为空！"));
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+    PGconn *connection = libpqConnection(database);
+    if (!connection)
         throw DatabaseError(QStringLiteral("没有数据库服务器的连接。"));
-    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
     char *verifier = PQencryptPasswordConn(connection, password.toUtf8().constData(),
                                            role.toUtf8().constData(), "scram-sha-256");
     if (!verifier)

@@ -7,7 +7,6 @@
 #include "store/SqlStatement.h"
 
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
 
@@ -21,11 +20,7 @@ namespace {
 // True when the server connection is known to be broken.
 bool connectionLost(const QSqlDatabase &database)
 {
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    // Qt names the type by libpq's struct: "pg_conn*".
-    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
-        return false;
-    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    PGconn *connection = libpqConnection(database);
     return connection && PQstatus(connection) == CONNECTION_BAD;
 }
 

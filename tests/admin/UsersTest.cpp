@@ -32,18 +32,10 @@ bool isPasswordOf(TestDatabase &db, const QString &userName, const QString &pass
         const QString stored = db.value(QStringLiteral("select UPass from SUser where UName=?"), {userName}).toString();
         return isPasswordHash(stored) && passwordMatches(stored, password);
     }
-    const QString probeName = QStringLiteral("password-probe");
-    bool accepted = false;
-    {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probeName);
-        configureServerConnection(probe, db.location().target);
-        probe.setUserName(userRoleName(db.dm.database(), userName));
-        probe.setPassword(password);
-        accepted = probe.open();
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(probeName);
-    return accepted;
+    AppContext context;
+    TfrmDM client(context);
+    client.open(db.location());
+    return client.signIn(userRoleName(client.database(), userName), password);
 }
 
 struct Users : ::testing::Test {
