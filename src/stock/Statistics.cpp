@@ -206,31 +206,98 @@ bool nullsFirst(SqlEngine engine)
 // A line whose returned quantity was never written counts as nothing returned.
 const QString kReturned = QStringLiteral("COALESCE(L.GHCount,0)");
 
-// Per line, the figures of the summed columns in order.
-QStringList lineFigures(const StatisticsKind &kind)
-{
-    QStringList figures = {tenThousandths(QStringLiteral("L.theCount")),
-                           tenThousandths(price(kind) + QStringLiteral("*L.theCount"))};
-    if (kind.returns != StatisticsReturns::None)
-        figures << tenThousandths(kReturned);
-    if (kind.returns == StatisticsReturns::ReturnedAndOut)
-        figures << tenThousandths(QStringLiteral("L.theCount-") + kReturned);
-    return figures;
-}
+// Whether the lines are joined with their items: always for statisticsLineSource(), only
+// when a filter compares the item for the pass, which reads the items apart.
+enum class ItemJoin { Always, WhenFiltered };
 
-// The statement of the pass: per line the party's columns, the item's ID (its columns are
-// read once, by GroupedItems), the price and the figures, in no order.
+QString linesAndConditions(const StatisticsKind &kind, const StatisticsFilter &filter,
+                           const QStringList &userStorages, ItemJoin join, QVariantList &values);
+
+// The statement of the pass: per line its document's ID (the party's values are read once
+// per document, by DocumentParties), the item's ID (its columns and price are read once,
+// by GroupedItems), the line's price where the kind has one, and the figures in ten-
+// thousandths: the quantity, the line's amount (a kind valued at the item's price has
+// it computed in the pass), and the returned and outstanding quantities where the kind
+// has them. In no order.
 BoundStatement passLines(const StatisticsKind &kind, const StatisticsFilter &filter,
                          const QStringList &userStorages)
 {
-    QStringList columns;
-    for (const GroupColumn &column : partyColumns(kind))
-        columns << column.expression;
-    columns << QStringLiteral("A.ID") << price(kind) << lineFigures(kind);
-    BoundStatement statement = statisticsLineSource(kind, filter, userStorages);
-    statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + statement.text;
+    QStringList columns = {QStringLiteral("H.ID"), QStringLiteral("L.AID")};
+    if (kind.linePrice)
+        columns << QStringLiteral("L.APrice");
+    columns << tenThousandths(QStringLiteral("L.theCount"));
+    if (kind.linePrice)
+        columns << tenThousandths(QStringLiteral("L.APrice*L.theCount"));
+    if (kind.returns != StatisticsReturns::None)
+        columns << tenThousandths(kReturned);
+    if (kind.returns == StatisticsReturns::ReturnedAndOut)
+        columns << tenThousandths(QStringLiteral("L.theCount-") + kReturned);
+    BoundStatement statement;
+    statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(','))
+                     + linesAndConditions(kind, filter, userStorages, ItemJoin::WhenFiltered, statement.values);
     return statement;
 }
+
+// price × count of a line, both in ten-thousandths, in ten-thousandths rounded half away
+// from zero: exactly what tenThousandths() makes of the product in SQL. The count is
+// split into whole units and the rest so that no product overflows.
+qint64 amountOf(qint64 price, qint64 count)
+{
+    const qint64 whole = count / 10000;
+    const qint64 fraction = price * (count % 10000); // in hundred-millionths
+    qint64 rounded = fraction / 10000;
+    const qint64 rest = fraction % 10000;
+    if (rest >= 5000)
+        ++rounded;
+    else if (rest <= -5000)
+        --rounded;
+    return price * whole + rounded;
+}
+
+// The conditions on the header H, adding their values to `values`: the user's storages,
+// the dates and the party's filters.
+QString headerConditions(const StatisticsKind &kind, const StatisticsFilter &filter,
+                         const QStringList &userStorages, QVariantList &values)
+{
+    QString sql;
+    if (userStorages.isEmpty()) {
+        sql += QStringLiteral(" AND (1 = 0)");
+    } else {
+        sql += QStringLiteral(" AND (H.SName IN (%1))").arg(placeholders(userStorages.size()));
+        for (const QString &storage : userStorages)
+            values << storage;
+    }
+    auto add = [&](const std::optional<QString> &value, const QString &condition) {
+        if (value) {
+            sql += condition;
+            values << *value;
+        }
+    };
+    if (filter.dates) {
+        sql += QStringLiteral(" AND (H.myDate >= ?) AND (H.myDate <= ?)");
+        values << filter.dates->from << filter.dates->to;
+    }
+    switch (kind.party) {
+    case StatisticsParty::None: break;
+    case StatisticsParty::PersonAndStorage:
+        add(filter.person, QStringLiteral(" AND (H.%1 = ?)").arg(kind.personColumn));
+        add(filter.storage, QStringLiteral(" AND (H.SName = ?)"));
+        break;
+    case StatisticsParty::DepartmentAndPerson:
+        add(filter.department, QStringLiteral(" AND (H.DName = ?)"));
+        add(filter.person, QStringLiteral(" AND (H.%1 = ?)").arg(kind.personColumn));
+        break;
+    }
+    return sql;
+}
+
+// What a line needs of its item: the number of its entry in GroupedItems and its price,
+// as the database returns it and in ten-thousandths.
+struct LineItem {
+    int entry = 0;
+    QVariant price;
+    std::optional<qint64> priceTenThousandths;
+};
 
 // The item's grouped columns in the grid's order, read once for every item instead of with
 // every line, in the order of grouping. Items alike in all of them (codes may be empty)
@@ -240,7 +307,8 @@ class GroupedItems {
 public:
     GroupedItems(const QSqlDatabase &database, SqlEngine engine)
     {
-        QStringList columns = {QStringLiteral("A.ID")};
+        QStringList columns = {QStringLiteral("A.ID"), QStringLiteral("A.APrice"),
+                               tenThousandths(QStringLiteral("A.APrice"))};
         for (const GroupColumn &column : shownItemColumns())
             columns << column.expression;
         QSqlQuery items = runStatement(database,
@@ -251,22 +319,36 @@ public:
         while (items.next()) {
             QVariantList values;
             for (int column = 0; column < kColumns; ++column)
-                values << items.value(column + 1);
+                values << items.value(column + 3);
             if (m_entries.isEmpty() || !sameValues(values, m_entries.last()))
-                m_entries << values;
-            m_entryOfItem.insert(items.value(0).toLongLong(), int(m_entries.size()) - 1);
+                addEntry(values);
+            const QVariant price = items.value(2);
+            m_items.insert(items.value(0).toLongLong(),
+                           LineItem{int(m_entries.size()) - 1, items.value(1),
+                                    price.isNull() ? std::nullopt : std::optional(price.toLongLong())});
         }
-        m_gone = int(m_entries.size());
-        m_entries << QVariantList(kColumns);
     }
 
-    // An item removed after its lines were read (on a server the two statements see the
-    // database at two moments) shows without its columns, after all others.
-    int entryOf(qlonglong item) const { return m_entryOfItem.value(item, m_gone); }
-    const QVariantList &columns(int entry) const { return m_entries[entry]; }
+    // None for an item that is not there: its lines are left out, as a join with the items
+    // leaves them out (on a server, also one removed between the two statements).
+    const LineItem *find(qlonglong item) const
+    {
+        const auto found = m_items.constFind(item);
+        return found == m_items.cend() ? nullptr : &*found;
+    }
+    // The entry's columns as a row of CompactRows keeps them.
+    const QByteArray &encodedColumns(int entry) const { return m_encoded[size_t(entry)]; }
 
 private:
     static constexpr int kColumns = 5; // those of itemColumns()
+
+    void addEntry(const QVariantList &values)
+    {
+        m_entries << values;
+        QByteArray &encoded = m_encoded.emplace_back();
+        for (const QVariant &value : values)
+            CompactRows::encodeValue(encoded, value);
+    }
 
     // Equal as GROUP BY compares: NULL with NULL only, text by its characters.
     static bool sameValues(const QVariantList &a, const QVariantList &b)
@@ -278,9 +360,9 @@ private:
         return true;
     }
 
-    QHash<qlonglong, int> m_entryOfItem;
+    QHash<qlonglong, LineItem> m_items;
     QList<QVariantList> m_entries;
-    int m_gone = 0;
+    std::vector<QByteArray> m_encoded;
 };
 
 // The values of one party column, each kept once: lines hold its number.
@@ -305,7 +387,8 @@ public:
         }
         return m_last;
     }
-    const QVariant &value(int number) const { return m_values[number]; }
+    // The value as a row of CompactRows keeps it.
+    const QByteArray &encoded(int number) const { return m_encoded[size_t(number)]; }
 
     // Per number its place in the engine's order of the values, names by pinyin: the
     // engine orders each value once, not once for every line.
@@ -330,6 +413,7 @@ private:
     int add(const QVariant &value)
     {
         m_values << value;
+        CompactRows::encodeValue(m_encoded.emplace_back(), value);
         return int(m_values.size()) - 1;
     }
 
@@ -338,6 +422,56 @@ private:
     int m_last = -1;
     int m_null = -1;
     QList<QVariant> m_values;
+    std::vector<QByteArray> m_encoded;
+};
+
+// The party's values of every document a run may sum, read once per document instead of
+// with each of its lines: each value is kept once, each document holds their numbers.
+class DocumentParties {
+public:
+    using Numbers = std::array<int, 2>; // per party column; kinds without a party leave them 0
+
+    DocumentParties(const QSqlDatabase &database, const StatisticsKind &kind, const StatisticsFilter &filter,
+                    const QStringList &userStorages)
+    {
+        const QList<GroupColumn> party = partyColumns(kind);
+        m_values.resize(size_t(party.size()));
+        if (party.isEmpty())
+            return;
+        QStringList columns = {QStringLiteral("H.ID")};
+        for (const GroupColumn &column : party)
+            columns << column.expression;
+        BoundStatement headers;
+        headers.text = QStringLiteral("SELECT %1 FROM %2 H WHERE (H.theDel = 0)")
+                           .arg(columns.join(QLatin1Char(',')), kind.header);
+        headers.text += headerConditions(kind, filter, userStorages, headers.values);
+        QSqlQuery query = runStatement(database, headers.text, headers.values, ResultRows::ForwardOnly);
+        while (query.next()) {
+            Numbers numbers{};
+            for (size_t column = 0; column < m_values.size(); ++column)
+                numbers[column] = m_values[column].numberOf(query.value(int(column) + 1));
+            m_numbersOf.insert(query.value(0).toLongLong(), numbers);
+        }
+    }
+
+    int columnCount() const { return int(m_values.size()); }
+    const DistinctValues &values(int column) const { return m_values[size_t(column)]; }
+
+    // The numbers of the document's values; none for a document the headers' statement did
+    // not see (on a server, one deleted or changed between the two statements).
+    std::optional<Numbers> numbersOf(qlonglong document) const
+    {
+        if (m_values.empty())
+            return Numbers{};
+        const auto found = m_numbersOf.constFind(document);
+        if (found == m_numbersOf.cend())
+            return std::nullopt;
+        return *found;
+    }
+
+private:
+    std::vector<DistinctValues> m_values;
+    QHash<qlonglong, Numbers> m_numbersOf;
 };
 
 // A sum of whole ten-thousandths; like SUM, NULL until a value is added.
@@ -353,14 +487,14 @@ public:
         if (other.m_summed)
             add(other.m_sum);
     }
-    QVariant value() const { return m_summed ? QVariant(double(m_sum) / 10000.0) : QVariant(); }
-
-private:
     void add(qint64 tenThousandths)
     {
         m_sum += tenThousandths;
         m_summed = true;
     }
+    QVariant value() const { return m_summed ? QVariant(double(m_sum) / 10000.0) : QVariant(); }
+
+private:
 
     qint64 m_sum = 0;
     bool m_summed = false;
@@ -371,7 +505,7 @@ using Figures = std::array<TenThousandthsSum, 4>;
 
 // One line of the pass: what it is grouped by, and its figures.
 struct PassLine {
-    std::array<int, 2> party{}; // numbers of the party's values; kinds without a party leave them 0
+    DocumentParties::Numbers party{}; // numbers of the party's values
     int item = 0;               // entry in GroupedItems
     QVariant price;
     Figures figures;
@@ -394,23 +528,39 @@ private:
 // The lines of a run, read whole, then put in the grid's order and summed by group.
 class StatisticsPass {
 public:
-    StatisticsPass(const GroupedItems &items, int partyColumns, int figures)
-        : m_items(items), m_party(size_t(partyColumns)), m_figures(figures)
+    StatisticsPass(const DocumentParties &parties, const GroupedItems &items, bool linePrice, int figures)
+        : m_parties(parties), m_items(items), m_linePrice(linePrice), m_figures(figures)
     {
     }
 
-    // Reads the lines of the statement of passLines().
+    // Reads the lines of the statement of passLines(). The lines of one document come one
+    // after another, so its party is looked up once.
     void read(QSqlQuery &query)
     {
-        const int partyColumns = int(m_party.size());
+        qlonglong document = -1;
+        std::optional<DocumentParties::Numbers> party;
         while (query.next()) {
+            const qlonglong lineDocument = query.value(0).toLongLong();
+            if (lineDocument != document) {
+                document = lineDocument;
+                party = m_parties.numbersOf(document);
+            }
+            const LineItem *item = m_items.find(query.value(1).toLongLong());
+            if (!party || !item)
+                continue;
             PassLine &line = m_lines.emplace_back();
-            for (int column = 0; column < partyColumns; ++column)
-                line.party[size_t(column)] = m_party[size_t(column)].numberOf(query.value(column));
-            line.item = m_items.entryOf(query.value(partyColumns).toLongLong());
-            line.price = query.value(partyColumns + 1);
-            for (int figure = 0; figure < m_figures; ++figure)
-                line.figures[size_t(figure)].add(query.value(partyColumns + 2 + figure));
+            line.party = *party;
+            line.item = item->entry;
+            int column = 2;
+            line.price = m_linePrice ? query.value(column++) : item->price;
+            const QVariant count = query.value(column++);
+            line.figures[0].add(count);
+            if (m_linePrice)
+                line.figures[1].add(query.value(column++));
+            else if (item->priceTenThousandths && !count.isNull())
+                line.figures[1].add(amountOf(*item->priceTenThousandths, count.toLongLong()));
+            for (size_t figure = 2; figure < size_t(m_figures); ++figure)
+                line.figures[figure].add(query.value(column++));
         }
     }
 
@@ -421,8 +571,8 @@ public:
     void sort(const QSqlDatabase &database, SqlEngine engine)
     {
         std::vector<std::vector<int>> partyPlaces;
-        for (const DistinctValues &values : m_party)
-            partyPlaces.push_back(values.places(database, engine));
+        for (int column = 0; column < m_parties.columnCount(); ++column)
+            partyPlaces.push_back(m_parties.values(column).places(database, engine));
         // A NULL price before or after the numbers, as the engine puts it.
         const int nullPrice = nullsFirst(engine) ? 0 : 2;
         const int numberPrice = 1;
@@ -459,7 +609,7 @@ public:
     {
         CompactRows rows(columns);
         Figures allLines;
-        QVariantList row;
+        QByteArray row;
         for (size_t first = 0; first < m_lines.size();) {
             const PassLine &group = m_lines[first];
             Figures sums;
@@ -468,15 +618,17 @@ public:
                 for (int figure = 0; figure < m_figures; ++figure)
                     sums[size_t(figure)].add(m_lines[next].figures[size_t(figure)]);
             }
+            // Party and item columns come encoded once; only the price and sums are new.
             row.clear();
-            for (size_t column = 0; column < m_party.size(); ++column)
-                row << m_party[column].value(group.party[column]);
-            row << m_items.columns(group.item) << group.price;
+            for (int column = 0; column < m_parties.columnCount(); ++column)
+                row += m_parties.values(column).encoded(group.party[size_t(column)]);
+            row += m_items.encodedColumns(group.item);
+            CompactRows::encodeValue(row, group.price);
             for (int figure = 0; figure < m_figures; ++figure) {
-                row << sums[size_t(figure)].value();
+                CompactRows::encodeValue(row, sums[size_t(figure)].value());
                 allLines[size_t(figure)].add(sums[size_t(figure)]);
             }
-            rows.append(row);
+            rows.appendEncodedRow(row);
             first = next;
         }
         for (int figure = 0; figure < m_figures; ++figure)
@@ -485,51 +637,31 @@ public:
     }
 
 private:
+    const DocumentParties &m_parties;
     const GroupedItems &m_items;
-    std::vector<DistinctValues> m_party;
+    const bool m_linePrice;
     const int m_figures;
     std::vector<PassLine> m_lines;
 };
 
 // FROM and WHERE of the lines, adding the values to `values`.
 QString linesAndConditions(const StatisticsKind &kind, const StatisticsFilter &filter,
-                           const QStringList &userStorages, QVariantList &values)
+                           const QStringList &userStorages, ItemJoin join, QVariantList &values)
 {
-    QString sql = QStringLiteral(" FROM %1 H INNER JOIN %2 L ON H.theNum = L.theNum "
-                                 "INNER JOIN UArticle A ON L.AID = A.ID "
-                                 "WHERE (H.theDel = 0) AND (L.theDel = 0)")
-                      .arg(kind.header, kind.lines);
-    if (userStorages.isEmpty()) {
-        sql += QStringLiteral(" AND (1 = 0)");
-    } else {
-        sql += QStringLiteral(" AND (H.SName IN (%1))").arg(placeholders(userStorages.size()));
-        for (const QString &storage : userStorages)
-            values << storage;
-    }
+    QString sql = QStringLiteral(" FROM %1 H INNER JOIN %2 L ON H.theNum = L.theNum").arg(kind.header, kind.lines);
+    if (join == ItemJoin::Always || filter.category || filter.name)
+        sql += QStringLiteral(" INNER JOIN UArticle A ON L.AID = A.ID");
+    sql += QStringLiteral(" WHERE (H.theDel = 0) AND (L.theDel = 0)");
+    sql += headerConditions(kind, filter, userStorages, values);
     auto add = [&](const std::optional<QString> &value, const QString &condition) {
         if (value) {
             sql += condition;
             values << *value;
         }
     };
-    if (filter.dates) {
-        sql += QStringLiteral(" AND (H.myDate >= ?) AND (H.myDate <= ?)");
-        values << filter.dates->from << filter.dates->to;
-    }
     add(filter.category, QStringLiteral(" AND (A.AType = ?)"));
     add(filter.name ? std::optional(containing(*filter.name)) : std::nullopt,
         QStringLiteral(" AND (%1)").arg(likeCondition(QStringLiteral("A.AName"))));
-    switch (kind.party) {
-    case StatisticsParty::None: break;
-    case StatisticsParty::PersonAndStorage:
-        add(filter.person, QStringLiteral(" AND (H.%1 = ?)").arg(kind.personColumn));
-        add(filter.storage, QStringLiteral(" AND (H.SName = ?)"));
-        break;
-    case StatisticsParty::DepartmentAndPerson:
-        add(filter.department, QStringLiteral(" AND (H.DName = ?)"));
-        add(filter.person, QStringLiteral(" AND (H.%1 = ?)").arg(kind.personColumn));
-        break;
-    }
     if (kind.returns != StatisticsReturns::None) {
         if (filter.returnState == ReturnState::NotReturned)
             sql += QStringLiteral(" AND (L.theCount <> %1)").arg(kReturned);
@@ -577,9 +709,10 @@ StatisticsResult computeStatistics(const QSqlDatabase &database, const Statistic
     const SqlEngine engine = engineOf(database);
     const BoundStatement lines = passLines(kind, filter, userStorages);
     QSqlQuery query = runStatement(database, lines.text, lines.values, ResultRows::ForwardOnly);
-    // Read while the lines' statement is open: SQLite reads both in one snapshot.
+    // Read while the lines' statement is open: SQLite reads all three in one snapshot.
+    const DocumentParties parties(database, kind, filter, userStorages);
     const GroupedItems items(database, engine);
-    StatisticsPass pass(items, int(party.size()), int(sumTitles.size()));
+    StatisticsPass pass(parties, items, kind.linePrice, int(sumTitles.size()));
     pass.read(query);
     pass.sort(database, engine);
     result.rows = pass.groupRows(int(result.titles.size()), result.totals);
@@ -590,7 +723,7 @@ BoundStatement statisticsLineSource(const StatisticsKind &kind, const Statistics
                                     const QStringList &userStorages)
 {
     BoundStatement statement;
-    statement.text = linesAndConditions(kind, filter, userStorages, statement.values);
+    statement.text = linesAndConditions(kind, filter, userStorages, ItemJoin::Always, statement.values);
     return statement;
 }
 

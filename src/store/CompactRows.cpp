@@ -143,7 +143,12 @@ void skip(const char *&in)
 
 } // namespace
 
-void CompactRows::appendEncoded(const QByteArray &encoded)
+void CompactRows::encodeValue(QByteArray &row, const QVariant &value)
+{
+    encode(row, value);
+}
+
+void CompactRows::appendEncodedRow(QByteArrayView encoded)
 {
     if (m_blocks.empty() || m_blocks.back().size() + encoded.size() > m_blocks.back().capacity()) {
         m_blocks.emplace_back();
@@ -151,7 +156,7 @@ void CompactRows::appendEncoded(const QByteArray &encoded)
     }
     QByteArray &block = m_blocks.back();
     m_rows.push_back(quint64(m_blocks.size() - 1) << 32 | quint64(block.size()));
-    block.append(encoded);
+    block.append(encoded.data(), encoded.size());
 }
 
 void CompactRows::append(const QVariantList &row)
@@ -159,7 +164,7 @@ void CompactRows::append(const QVariantList &row)
     QByteArray encoded;
     for (int column = 0; column < m_columns; ++column)
         encode(encoded, column < row.size() ? row.at(column) : QVariant());
-    appendEncoded(encoded);
+    appendEncodedRow(encoded);
 }
 
 void CompactRows::appendRecord(const QSqlQuery &query)
@@ -167,7 +172,7 @@ void CompactRows::appendRecord(const QSqlQuery &query)
     QByteArray encoded;
     for (int column = 0; column < m_columns; ++column)
         encode(encoded, query.value(column));
-    appendEncoded(encoded);
+    appendEncodedRow(encoded);
 }
 
 void CompactRows::appendRows(const CompactRows &other)
@@ -177,7 +182,7 @@ void CompactRows::appendRows(const CompactRows &other)
         const char *end = start;
         for (int column = 0; column < m_columns; ++column)
             skip(end);
-        appendEncoded(QByteArray::fromRawData(start, end - start));
+        appendEncodedRow(QByteArrayView(start, end - start));
     }
 }
 

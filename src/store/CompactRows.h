@@ -29,6 +29,12 @@ public:
     // Appends every row of `other` (the same columns) after these.
     void appendRows(const CompactRows &other);
 
+    // Appends `value` to `row` as a row keeps it. A value that many rows repeat can be
+    // encoded once and the rows put together from such pieces with appendEncodedRow().
+    static void encodeValue(QByteArray &row, const QVariant &value);
+    // Appends one row given as the encoded values of all its columns, one after another.
+    void appendEncodedRow(QByteArrayView values);
+
     QVariant value(qsizetype row, int column) const;
     QVariantList row(qsizetype row) const;
     // Replaces one value: the row is written again at the end of the blocks.
@@ -44,7 +50,6 @@ public:
     qsizetype bytesHeld() const;
 
 private:
-    void appendEncoded(const QByteArray &encoded);
     const char *rowStart(qsizetype row) const;
 
     int m_columns = 0;

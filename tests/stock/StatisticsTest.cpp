@@ -260,8 +260,9 @@ TEST_F(Statistics, ItemPriceOfTheRunAndNoStoragesMeansNoRows)
 // so make one group, and a third whose standard is empty rather than missing, names that
 // differ only in letter case, items named and specified alike whose codes differ in letter
 // case, an item without a price, a line without one beside a line with one, a document
-// without a person or department, returns never written, and figures whose binary sums
-// are not exact (ten lines of 0.1).
+// without a person or department, returns never written, figures whose binary sums
+// are not exact (ten lines of 0.1), an amount that falls on half a ten-thousandth, an
+// amount whose product in ten-thousandths passes 64 bits, and a line whose item is gone.
 struct StatisticsReference : Statistics {
     StatisticsReference()
     {
@@ -270,10 +271,13 @@ struct StatisticsReference : Statistics {
                      "(6, '0006', '办公', 'pen', '', '支', 0.7, ''), (7, '0007', '办公', 'Pen', '', '支', 0.7, ''), "
                      "(8, '0008', '工具', '扳手', '', '把', NULL, ''), (9, '0009', '', '铅笔', NULL, '支', 0.2, ''), "
                      "(10, '0010', '办公', '铅笔', 'HB', '支', 10, ''), (11, NULL, '办公', NULL, '', '支', 0.1, ''), "
-                     "(12, 'a5', '工具', '锤子', '', '把', 20, ''), (13, 'B5', '工具', '锤子', '', '把', 20, '')");
+                     "(12, 'a5', '工具', '锤子', '', '把', 20, ''), (13, 'B5', '工具', '锤子', '', '把', 20, ''), "
+                     "(14, '0014', '办公', '回形针', '', '枚', 0.0001, ''), "
+                     "(15, '0015', '设备', '车床', '', '台', 1234567.8901, '')");
         QList<Line> first = {{4, 0.1, 0.1, 0.1}, {5, 0.2, 0.1}, {4, 0.1, 0.1},  {7, 0.7, 0.7, 0.7}, {8, 3, 0.3},
                              {9, 1, 0.2},        {10, 1, 10, 1}, {11, 0.5, 0.1}, {12, 1, 20},        {13, 1, 20},
-                             {8, 2, 0.5}};
+                             {8, 2, 0.5},        {14, 0.5, 0.0001}, {15, 98765.4321, 1234567.8901},
+                             {99, 4, 2}};
         for (int line = 0; line < 10; ++line)
             first << Line{6, 0.1, 0.7};
         for (const Kind &kind : kKinds) {
