@@ -1,6 +1,7 @@
 #include "stock/PeriodReport.h"
 
 #include "store/DatabaseError.h"
+#include "store/DocumentTotals.h"
 #include "store/Numbers.h"
 #include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
@@ -8,6 +9,8 @@
 
 #include <QHash>
 #include <QSqlError>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,29 @@ QString sumStatement(const ReportKind &kind, bool byStorage)
              byStorage ? QStringLiteral(" AND (H.SName = ?)") : QString());
 }
 
+// Whether the kind's headers keep the report's figures (DocumentTotals.h): Total1 its
+// lines' quantity, Total2 their amount as the report values them.
+bool headersKeepFigures(const ReportKind &kind)
+{
+    const DocumentTotals *totals = documentTotalsOf(QLatin1String(kind.header));
+    return totals && totals->figures.size() >= 2
+           && totals->figures[0].arg(QLatin1Char('L')) == QStringLiteral("L.theCount")
+           && totals->figures[1].arg(QLatin1Char('L')) == QLatin1String(kind.amount);
+}
+
+// Per day the documents, quantity and amount from the totals the headers keep: one row per
+// document instead of one per line.
+QString headerTotalsStatement(const ReportKind &kind, bool byStorage)
+{
+    return QStringLiteral("SELECT myDate, COUNT(ID), SUM(Total1)/10000.0, SUM(Total2)/10000.0 FROM %1 "
+                          "WHERE (theDel = 0) AND (myDate >= ?) AND (myDate < ?)%2 GROUP BY myDate")
+        .arg(QLatin1String(kind.header), byStorage ? QStringLiteral(" AND (SName = ?)") : QString());
+}
+
+// Rows of UBB written by one INSERT: 100 rows of 19 values stay far below either engine's
+// limit of bound values.
+constexpr qsizetype kRowsPerInsert = 100;
+
 // The rows of a report by period label: finds the row a day's figures add to.
 class PeriodRows {
 public:
@@ -167,24 +193,33 @@ QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPerio
         if (byStorage)
             values << *storage;
 
-        QSqlQuery counts = runStatement(database, countStatement(kind, byStorage), values,
-                                        ResultRows::ForwardOnly);
-        while (counts.next()) {
-            const qsizetype row = periods.rowOfDay(counts.value(0));
-            if (row >= 0)
-                rows[row].kinds[k].documents += counts.value(1).toLongLong();
-        }
         // The days' exact sums add up exactly into their periods.
         QVector<FigureSum> quantities(rows.size());
         QVector<FigureSum> amounts(rows.size());
-        QSqlQuery sums = runStatement(database, sumStatement(kind, byStorage), values,
-                                      ResultRows::ForwardOnly);
-        while (sums.next()) {
-            const qsizetype row = periods.rowOfDay(sums.value(0));
-            if (row >= 0) {
-                quantities[row].add(sums.value(1).toDouble());
-                amounts[row].add(sums.value(2).toDouble());
+        const auto addDays = [&](QSqlQuery &days, int documents, int sums) {
+            while (days.next()) {
+                const qsizetype row = periods.rowOfDay(days.value(0));
+                if (row < 0)
+                    continue;
+                if (documents > 0)
+                    rows[row].kinds[k].documents += days.value(documents).toLongLong();
+                if (sums > 0) {
+                    quantities[row].add(days.value(sums).toDouble());
+                    amounts[row].add(days.value(sums + 1).toDouble());
+                }
             }
+        };
+        if (headersKeepFigures(kind)) {
+            QSqlQuery days = runStatement(database, headerTotalsStatement(kind, byStorage), values,
+                                          ResultRows::ForwardOnly);
+            addDays(days, 1, 2);
+        } else {
+            QSqlQuery counts = runStatement(database, countStatement(kind, byStorage), values,
+                                            ResultRows::ForwardOnly);
+            addDays(counts, 1, 0);
+            QSqlQuery sums = runStatement(database, sumStatement(kind, byStorage), values,
+                                          ResultRows::ForwardOnly);
+            addDays(sums, 0, 1);
         }
         for (qsizetype row = 0; row < rows.size(); ++row) {
             rows[row].kinds[k].quantity = roundMoney(quantities[row].value());
@@ -207,23 +242,31 @@ void writeReportTable(const QSqlDatabase &database, const QVector<ReportRow> &ro
     if (engineOf(database) == SqlEngine::PostgreSQL)
         runUnprepared(database, QStringLiteral("LOCK TABLE UBB IN EXCLUSIVE MODE"));
     runStatement(database, QStringLiteral("DELETE FROM UBB"));
+    // Many rows to a statement: on a server each statement is a round trip.
+    const QString oneRow = QStringLiteral("(?%1)").arg(QStringLiteral(", ?").repeated(columns.size()));
+    const QString insertText = QStringLiteral("INSERT INTO UBB (myDate, %1) VALUES ").arg(columns.join(QStringLiteral(", ")));
     QSqlQuery insert(database);
-    if (!insert.prepare(QStringLiteral("INSERT INTO UBB (myDate, %1) VALUES (?%2)")
-                            .arg(columns.join(QStringLiteral(", ")),
-                                 QStringLiteral(", ?").repeated(columns.size()))))
-        throw EngineError(insert.lastError(), QString());
-    int written = 0;
-    for (const ReportRow &row : rows) {
-        insert.addBindValue(row.period);
-        for (const ReportFigures &figures : row.kinds) {
-            insert.addBindValue(figures.documents);
-            insert.addBindValue(figures.quantity);
-            insert.addBindValue(figures.amount);
+    qsizetype preparedRows = 0;
+    for (qsizetype first = 0; first < rows.size(); first += kRowsPerInsert) {
+        const qsizetype count = std::min(kRowsPerInsert, rows.size() - first);
+        if (count != preparedRows) {
+            const QString values = (oneRow + QLatin1Char(',')).repeated(count).chopped(1);
+            if (!insert.prepare(insertText + values))
+                throw EngineError(insert.lastError(), QString());
+            preparedRows = count;
+        }
+        for (qsizetype row = first; row < first + count; ++row) {
+            insert.addBindValue(rows[row].period);
+            for (const ReportFigures &figures : rows[row].kinds) {
+                insert.addBindValue(figures.documents);
+                insert.addBindValue(figures.quantity);
+                insert.addBindValue(figures.amount);
+            }
         }
         if (!insert.exec())
             throw EngineError(insert.lastError(), QString());
         if (progress)
-            progress(++written);
+            progress(int(first + count));
     }
     if (readBack)
         readBack();

@@ -7,6 +7,7 @@
 #include "store/SqlStatement.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -194,6 +195,27 @@ TEST_F(PeriodReport, WorkTableHoldsOnlyTheLastRunAndSurvivesAFailedOne)
     EXPECT_THROW(writeReportTable(db.dm.database(), compute(ReportPeriod::Day, "2024-04-21", "2024-05-20")),
                  DatabaseError);
     EXPECT_EQ(ubbPeriods(), months);
+}
+
+// A long report is written many rows to a statement: every period once, in order, each
+// with its own figures, and the progress reaches every row.
+TEST_F(PeriodReport, ALongReportIsWrittenWholeAndInOrder)
+{
+    documents.add("UOut_LY", "2023-07-04", "一号库", {{1, 2, 1}});
+    documents.add("UOut_LY", "2024-02-29", "一号库", {{1, 3, 1}});
+    const QVector<ReportRow> rows = compute(ReportPeriod::Day, "2023-06-01", "2024-05-31");
+    QList<int> progress;
+    writeReportTable(db.dm.database(), rows, [&](int written) { progress << written; });
+    QStringList labels;
+    for (const ReportRow &row : rows)
+        labels << row.period;
+    EXPECT_EQ(ubbPeriods(), labels);
+    EXPECT_EQ(db.value("SELECT LY2 FROM UBB WHERE myDate = '2023-07-04'").toDouble(), 2);
+    EXPECT_EQ(db.value("SELECT LY2 FROM UBB WHERE myDate = '2024-02-29'").toDouble(), 3);
+    EXPECT_EQ(db.value("SELECT SUM(LY1) FROM UBB").toInt(), 2);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), rows.size());
+    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
 }
 
 // UBB is one table for every desk: while one desk reads back the report it wrote, a
