@@ -45,8 +45,9 @@ QStringList periodLabels(ReportPeriod period, const DateRange &range);
 
 // The figures of every period of the range, zeros where nothing happened. With a storage,
 // purchases, requisitions, loans and damage count only documents of that storage.
-// Per kind one count and one sum statement, each grouped by the day; the days add up
-// into their months and years exactly.
+// Per kind the statements are grouped by the day: one over the headers where they keep
+// their lines' totals (DocumentTotals.h), else one count and one sum over the lines; the
+// days add up into their months and years exactly.
 QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPeriod period,
                                        const DateRange &range,
                                        const std::optional<QString> &storage = std::nullopt);

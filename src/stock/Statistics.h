@@ -78,9 +78,10 @@ struct StatisticsResult {
 };
 
 // Only documents of the user's storages count, so a user without storages gets nothing.
-// The lines are read once and put in the order the grouped columns give (the engine
-// orders only their distinct values); adjacent lines of one group are summed here,
-// exactly as exactSum (SqlStatement.h) sums, and the totals come from the same pass.
+// The lines are read once, each document's party and each item's columns and price apart
+// and once, and put in the order the grouped columns give (the engine orders only their
+// distinct values); adjacent lines of one group are summed here, exactly as exactSum
+// (SqlStatement.h) sums, and the totals come from the same pass.
 StatisticsResult computeStatistics(const QSqlDatabase &database, const StatisticsKind &kind,
                                    const StatisticsFilter &filter, const QStringList &userStorages);
 
