@@ -84,7 +84,7 @@ BoundStatement ListStatement::totalsStatement(const ListConditions &conditions) 
     QString text = QStringLiteral("select count(*) as ") + kRecordCountTitle;
     for (const ListSum &sum : sums)
         text += QLatin1Char(',') + exactSum(sum.expression) + QStringLiteral(" as ") + quotedAlias(sum.title);
-    text += from + where + conditions.text();
+    text += (totalsFrom.isEmpty() ? from : totalsFrom) + where + conditions.text();
     return {text, conditions.values()};
 }
 

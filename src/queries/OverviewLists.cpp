@@ -89,7 +89,8 @@ QString baseCondition(const QString &header, const QString &lines)
 }
 
 // " from (header JOIN lines ...) JOIN UArticle ...": the lists ordered by the header's
-// person in pinyin order read the headers first, in the order of that index.
+// person in pinyin order read the headers first, in the order of that index; so do the
+// sums over every line of a list.
 QString headerLinesItem(const QString &header, const QString &lines, SqlEngine engine)
 {
     const QString join = joinInWrittenOrder(engine);
@@ -217,7 +218,7 @@ FilteredListConfig supplierList(bool purchase)
     return config;
 }
 
-FilteredListConfig returnOfLoanList()
+FilteredListConfig returnOfLoanList(SqlEngine engine)
 {
     const QString lines = QStringLiteral("UIn_GH_Bill");
     FilteredListConfig config;
@@ -238,6 +239,10 @@ FilteredListConfig returnOfLoanList()
     statement.from = QStringLiteral(" from ((UIn_GH_Bill INNER JOIN UIn_GH ON UIn_GH_Bill.theNum = UIn_GH.theNum) "
                                     "INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID) "
                                     "INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID");
+    statement.totalsFrom = QStringLiteral(" from ((UIn_GH%1UIn_GH_Bill ON UIn_GH_Bill.theNum = UIn_GH.theNum) "
+                                          "INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID) "
+                                          "INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID")
+                               .arg(joinInWrittenOrder(engine));
     statement.where = baseCondition(QStringLiteral("UIn_GH"), lines);
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("归还数量"), QStringLiteral("归还数量：")),
@@ -292,7 +297,7 @@ FilteredListConfig writeOffList(bool damage, SqlEngine engine)
     return config;
 }
 
-FilteredListConfig requestList()
+FilteredListConfig requestList(SqlEngine engine)
 {
     const QString lines = QStringLiteral("USQ_Bill");
     FilteredListConfig config;
@@ -314,6 +319,7 @@ FilteredListConfig requestList()
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = linesItemHeader(lines, QStringLiteral("USQ"));
+    statement.totalsFrom = headerLinesItem(QStringLiteral("USQ"), lines, engine);
     statement.where = baseCondition(QStringLiteral("USQ"), lines);
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("申请数量"), QStringLiteral("申请数量：")),
@@ -373,10 +379,10 @@ FilteredListConfig overviewConfig(OverviewKind kind, SqlEngine engine)
     case OverviewKind::Requisition: config = issueList(false, engine); break;
     case OverviewKind::Purchase: config = supplierList(true); break;
     case OverviewKind::ReturnToSupplier: config = supplierList(false); break;
-    case OverviewKind::ReturnOfLoan: config = returnOfLoanList(); break;
+    case OverviewKind::ReturnOfLoan: config = returnOfLoanList(engine); break;
     case OverviewKind::Damage: config = writeOffList(true, engine); break;
     case OverviewKind::Surplus: config = writeOffList(false, engine); break;
-    case OverviewKind::Request: config = requestList(); break;
+    case OverviewKind::Request: config = requestList(engine); break;
     case OverviewKind::Transfer: config = transferList(); break;
     }
     config.statement.engine = engine;
