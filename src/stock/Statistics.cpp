@@ -619,7 +619,8 @@ public:
                     sums[size_t(figure)].add(m_lines[next].figures[size_t(figure)]);
             }
             // Party and item columns come encoded once; only the price and sums are new.
-            row.clear();
+            // truncate() keeps the bytes' buffer for the next row, where clear() frees it.
+            row.truncate(0);
             for (int column = 0; column < m_parties.columnCount(); ++column)
                 row += m_parties.values(column).encoded(group.party[size_t(column)]);
             row += m_items.encodedColumns(group.item);
