@@ -88,7 +88,7 @@ struct ListStatement {
     // The same joins for the totals statement in another order, when the sums read faster
     // that way (SQLite: every live header first, then its lines by their index); empty
     // when the totals read `from`.
-    QString totalsFrom;
+    QString totalsFrom = {};
     QString where;     // the base condition, " Where (...)"
     QList<OrderKey> order; // the default row order before the key; may be empty
     // The row's unique ID, the last key of every order, so that the order is complete
