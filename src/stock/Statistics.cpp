@@ -495,7 +495,6 @@ public:
     QVariant value() const { return m_summed ? QVariant(double(m_sum) / 10000.0) : QVariant(); }
 
 private:
-
     qint64 m_sum = 0;
     bool m_summed = false;
 };
@@ -506,7 +505,7 @@ using Figures = std::array<TenThousandthsSum, 4>;
 // One line of the pass: what it is grouped by, and its figures.
 struct PassLine {
     DocumentParties::Numbers party{}; // numbers of the party's values
-    int item = 0;               // entry in GroupedItems
+    int item = 0;                     // entry in GroupedItems
     QVariant price;
     Figures figures;
 
@@ -576,10 +575,11 @@ public:
         // A NULL price before or after the numbers, as the engine puts it.
         const int nullPrice = nullsFirst(engine) ? 0 : 2;
         const int numberPrice = 1;
+        // Each place packed into two whole numbers and the price, compared in that order:
+        // the party's places, then the item's entry and where its price kind sorts.
         struct Place {
-            std::array<int, 2> party{};
-            int item = 0;
-            int priceKind = 0;
+            quint64 party = 0;
+            quint64 item = 0;
             double price = 0;
             size_t line = 0;
         };
@@ -587,14 +587,15 @@ public:
         order.reserve(m_lines.size());
         for (size_t line = 0; line < m_lines.size(); ++line) {
             const PassLine &passLine = m_lines[line];
-            Place place{{}, passLine.item, passLine.price.isNull() ? nullPrice : numberPrice,
-                        passLine.price.toDouble(), line};
+            std::array<quint32, 2> party{};
             for (size_t column = 0; column < partyPlaces.size(); ++column)
-                place.party[column] = partyPlaces[column][size_t(passLine.party[column])];
-            order.push_back(place);
+                party[column] = quint32(partyPlaces[column][size_t(passLine.party[column])]);
+            const int priceKind = passLine.price.isNull() ? nullPrice : numberPrice;
+            order.push_back({quint64(party[0]) << 32 | party[1], quint64(quint32(passLine.item)) << 2 | quint64(priceKind),
+                             passLine.price.toDouble(), line});
         }
         std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) {
-            return std::tie(a.party, a.item, a.priceKind, a.price) < std::tie(b.party, b.item, b.priceKind, b.price);
+            return std::tie(a.party, a.item, a.price) < std::tie(b.party, b.item, b.price);
         });
         std::vector<PassLine> sorted;
         sorted.reserve(m_lines.size());
