@@ -15,8 +15,9 @@
 
 namespace {
 
-// A copy of the shared measuring database (of this program's schema, without statistics
-// as the program's own files), open in a data module.
+// The server database that ARTICLE_BENCH_LARGE_DATABASE names as it is, or else a copy of
+// the shared measuring file (of this program's schema, without statistics as the
+// program's own files), open in a data module.
 struct QueryDatabase {
     QTemporaryDir folder;
     AppContext context;
@@ -25,9 +26,13 @@ struct QueryDatabase {
 
     QueryDatabase()
     {
-        const QString path = folder.filePath(QStringLiteral("db.edb"));
-        QFile::copy(benchmarkDatabase(), path);
-        dm.open(path);
+        if (benchmarkLocation().isServer()) {
+            dm.open(benchmarkLocation());
+        } else {
+            const QString path = folder.filePath(QStringLiteral("db.edb"));
+            QFile::copy(benchmarkDatabase(), path);
+            dm.open(path);
+        }
         QSqlQuery names = dm.select(QStringLiteral("select SName from SStorage"));
         while (names.next())
             storages << names.value(0).toString();
