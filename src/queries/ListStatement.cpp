@@ -1,5 +1,6 @@
 #include "queries/ListStatement.h"
 
+#include "store/DocumentTotals.h"
 #include "store/Numbers.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
@@ -75,7 +76,8 @@ BoundStatement ListStatement::totalsStatement(const ListConditions &conditions) 
     if (headerTotals && !conditions.onLines()) {
         QString text = QStringLiteral("select coalesce(sum(LineRows), 0) as ") + kRecordCountTitle;
         for (qsizetype index = 0; index < sums.size(); ++index) {
-            text += QStringLiteral(",(SUM(Total%1)/10000.0) as ").arg(index + 1) + quotedAlias(sums[index].title);
+            text += QLatin1Char(',') + summedDocumentTotal(int(index) + 1) + QStringLiteral(" as ")
+                    + quotedAlias(sums[index].title);
         }
         text += QStringLiteral(" from %1%2 Where (%1.theDel=0)").arg(headerTotals->header, headerTotals->joins)
                 + conditions.text();

@@ -109,9 +109,10 @@ bool headersKeepFigures(const ReportKind &kind)
 // document instead of one per line.
 QString headerTotalsStatement(const ReportKind &kind, bool byStorage)
 {
-    return QStringLiteral("SELECT myDate, COUNT(ID), SUM(Total1)/10000.0, SUM(Total2)/10000.0 FROM %1 "
-                          "WHERE (theDel = 0) AND (myDate >= ?) AND (myDate < ?)%2 GROUP BY myDate")
-        .arg(QLatin1String(kind.header), byStorage ? QStringLiteral(" AND (SName = ?)") : QString());
+    return QStringLiteral("SELECT myDate, COUNT(ID), %1, %2 FROM %3 "
+                          "WHERE (theDel = 0) AND (myDate >= ?) AND (myDate < ?)%4 GROUP BY myDate")
+        .arg(summedDocumentTotal(1), summedDocumentTotal(2), QLatin1String(kind.header),
+             byStorage ? QStringLiteral(" AND (SName = ?)") : QString());
 }
 
 // Rows of UBB written by one INSERT: 100 rows of 19 values stay far below either engine's

@@ -9,133 +9,10 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <tuple>
 #include <vector>
 
 namespace {
-
-constexpr bool kText = true;
-
-SheetColumn column(const char16_t *title, double width, bool text = false)
-{
-    return SheetColumn{QString::fromUtf16(title), width, text};
-}
-
-// The export columns after the party columns, with the widths of the member.
-QList<SheetColumn> itemColumns(double typeWidth, double amountWidth, double quantityWidth)
-{
-    return {column(u"物品编码", 10, kText), column(u"物品分类", typeWidth),
-            column(u"物品名称", 20),        column(u"规格型号", 10),
-            column(u"单位", 6),             column(u"单价", 6),
-            column(u"数量", quantityWidth), column(u"金额", amountWidth)};
-}
-
-SheetMember statisticsSheet(const QString &window, const QString &title,
-                            QList<SheetColumn> columns, QStringList sums)
-{
-    return {.window = window, .layout = SheetLayout::Titled, .titleText = title,
-            .columns = std::move(columns), .sums = std::move(sums), .landscape = true};
-}
-
-// Purchases and returns to suppliers: person and storage, valued at the line's price.
-StatisticsKind supplierKind(const QString &window, const QString &caption, const QString &group,
-                            const QString &header, const QString &word, const QString &person,
-                            const QString &storageTitle)
-{
-    StatisticsKind kind;
-    kind.window = window;
-    kind.caption = caption;
-    kind.groupCaption = group;
-    kind.header = header;
-    kind.lines = header + QStringLiteral("_Bill");
-    kind.dateCaption = word + QStringLiteral("日期");
-    kind.party = StatisticsParty::PersonAndStorage;
-    kind.personColumn = person;
-    kind.personTitle = word + QStringLiteral("人");
-    kind.personCaption = word.left(1) + QStringLiteral("  ") + word.mid(1) + QStringLiteral("  人");
-    kind.storageTitle = storageTitle;
-    kind.linePrice = true;
-    kind.gridWidths = {100, 100, 100, 100, 200, 100, 60, 60, 60, 80};
-    kind.sheet = statisticsSheet(window, group + QStringLiteral("表"),
-                                 QList<SheetColumn>{SheetColumn{kind.personTitle, 10},
-                                                    SheetColumn{storageTitle, 10}}
-                                     + itemColumns(10, 8, 6),
-                                 {QStringLiteral("数量"), QStringLiteral("金额")});
-    return kind;
-}
-
-// Requisitions and loans: department and person, valued at the item's price, with the
-// return state.
-StatisticsKind issueKind(const QString &window, const QString &header, const QString &word,
-                         StatisticsReturns returns)
-{
-    const bool loans = returns == StatisticsReturns::ReturnedAndOut;
-    StatisticsKind kind;
-    kind.window = window;
-    kind.caption = word + QStringLiteral("统计");
-    kind.groupCaption = kind.caption;
-    kind.header = header;
-    kind.lines = header + QStringLiteral("_Bill");
-    kind.dateCaption = word + QStringLiteral("日期");
-    kind.party = StatisticsParty::DepartmentAndPerson;
-    kind.personColumn = QStringLiteral("theLYPro");
-    kind.personTitle = word + QStringLiteral("人");
-    kind.personCaption = word.left(1) + QStringLiteral("  ") + word.mid(1) + QStringLiteral("  人");
-    kind.returns = returns;
-    kind.unusedWord = word;
-    kind.gridWidths = {100, 100, 100, 100, 200, 100, 60, 60, 60, 80};
-    kind.gridWidths << (loans ? QList<int>{60, 60} : QList<int>{80});
-    const double partyWidth = loans ? 8 : 10;
-    QList<SheetColumn> columns = {SheetColumn{QStringLiteral("部门名称"), partyWidth},
-                                  SheetColumn{kind.personTitle, partyWidth}};
-    columns += itemColumns(partyWidth, 8, 6);
-    columns << SheetColumn{QStringLiteral("归还数量"), loans ? 6.0 : 0.0};
-    QStringList sums = {QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("归还数量")};
-    if (loans) {
-        columns << SheetColumn{QStringLiteral("未还数量"), 6};
-        sums << QStringLiteral("未还数量");
-    }
-    kind.sheet = statisticsSheet(window, kind.caption + QStringLiteral("表"), columns, sums);
-    kind.sheet.captionWithoutOrgName = loans;
-    return kind;
-}
-
-// Damage and surplus: per item only, valued at the item's price.
-StatisticsKind writeOffKind(const QString &window, const QString &header, const QString &word)
-{
-    StatisticsKind kind;
-    kind.window = window;
-    kind.caption = word + QStringLiteral("统计");
-    kind.groupCaption = kind.caption;
-    kind.header = header;
-    kind.lines = header + QStringLiteral("_Bill");
-    kind.dateCaption = word + QStringLiteral("日期");
-    kind.gridWidths = {100, 100, 200, 100, 60, 60, 60, 80};
-    kind.sheet = statisticsSheet(window, kind.caption + QStringLiteral("表"), itemColumns(10, 0, 8),
-                                 {QStringLiteral("数量"), QStringLiteral("金额")});
-    return kind;
-}
-
-QList<StatisticsKind> makeKinds()
-{
-    QList<StatisticsKind> kinds = {
-        supplierKind(QStringLiteral("TfrmTJ_CG"), QStringLiteral("采购统计"), QStringLiteral("采购统计"),
-                     QStringLiteral("UIn_CG"), QStringLiteral("采购"), QStringLiteral("theCGPro"),
-                     QStringLiteral("入库仓库")),
-        supplierKind(QStringLiteral("TfrmTJ_TH"), QStringLiteral("退货出库统计"), QStringLiteral("退货统计"),
-                     QStringLiteral("UOut_TH"), QStringLiteral("退货"), QStringLiteral("theTHPro"),
-                     QStringLiteral("出库仓库")),
-        issueKind(QStringLiteral("TfrmTJ_LY"), QStringLiteral("UOut_LY"), QStringLiteral("领用"),
-                  StatisticsReturns::Returned),
-        issueKind(QStringLiteral("TfrmTJ_JY"), QStringLiteral("UOut_JC"), QStringLiteral("借用"),
-                  StatisticsReturns::ReturnedAndOut),
-        writeOffKind(QStringLiteral("TfrmTJ_BS"), QStringLiteral("UOut_BS"), QStringLiteral("报损")),
-        writeOffKind(QStringLiteral("TfrmTJ_BY"), QStringLiteral("UIn_BY"), QStringLiteral("报溢")),
-    };
-    kinds[4].sheet.captionWithoutOrgName = true;
-    return kinds;
-}
 
 QString price(const StatisticsKind &kind)
 {
@@ -210,8 +87,72 @@ const QString kReturned = QStringLiteral("COALESCE(L.GHCount,0)");
 // when a filter compares the item for the pass, which reads the items apart.
 enum class ItemJoin { Always, WhenFiltered };
 
+// Adds " AND condition" with its one value when the filter has the value.
+void addCondition(QString &sql, QVariantList &values, const std::optional<QString> &value, const QString &condition)
+{
+    if (value) {
+        sql += condition;
+        values << *value;
+    }
+}
+
+// The condition on a header's date, when the range is given.
+QString dateCondition(const std::optional<DateSpan> &dates, QVariantList &values)
+{
+    if (!dates)
+        return {};
+    values << dates->from << dates->to;
+    return QStringLiteral(" AND (H.myDate >= ?) AND (H.myDate <= ?)");
+}
+
+// The conditions on the header H, adding their values to `values`: the user's storages,
+// the dates and the party's filters.
+QString headerConditions(const StatisticsKind &kind, const StatisticsFilter &filter,
+                         const QStringList &userStorages, QVariantList &values)
+{
+    QString sql;
+    if (userStorages.isEmpty()) {
+        sql += QStringLiteral(" AND (1 = 0)");
+    } else {
+        sql += QStringLiteral(" AND (H.SName IN (%1))").arg(placeholders(userStorages.size()));
+        for (const QString &storage : userStorages)
+            values << storage;
+    }
+    sql += dateCondition(filter.dates, values);
+    switch (kind.party) {
+    case StatisticsParty::None: break;
+    case StatisticsParty::PersonAndStorage:
+        addCondition(sql, values, filter.person, QStringLiteral(" AND (H.%1 = ?)").arg(kind.personColumn));
+        addCondition(sql, values, filter.storage, QStringLiteral(" AND (H.SName = ?)"));
+        break;
+    case StatisticsParty::DepartmentAndPerson:
+        addCondition(sql, values, filter.department, QStringLiteral(" AND (H.DName = ?)"));
+        addCondition(sql, values, filter.person, QStringLiteral(" AND (H.%1 = ?)").arg(kind.personColumn));
+        break;
+    }
+    return sql;
+}
+
+// FROM and WHERE of the lines, adding the values to `values`.
 QString linesAndConditions(const StatisticsKind &kind, const StatisticsFilter &filter,
-                           const QStringList &userStorages, ItemJoin join, QVariantList &values);
+                           const QStringList &userStorages, ItemJoin join, QVariantList &values)
+{
+    QString sql = QStringLiteral(" FROM %1 H INNER JOIN %2 L ON H.theNum = L.theNum").arg(kind.header, kind.lines);
+    if (join == ItemJoin::Always || filter.category || filter.name)
+        sql += QStringLiteral(" INNER JOIN UArticle A ON L.AID = A.ID");
+    sql += QStringLiteral(" WHERE (H.theDel = 0) AND (L.theDel = 0)");
+    sql += headerConditions(kind, filter, userStorages, values);
+    addCondition(sql, values, filter.category, QStringLiteral(" AND (A.AType = ?)"));
+    addCondition(sql, values, filter.name ? std::optional(containing(*filter.name)) : std::nullopt,
+                 QStringLiteral(" AND (%1)").arg(likeCondition(QStringLiteral("A.AName"))));
+    if (kind.returns != StatisticsReturns::None) {
+        if (filter.returnState == ReturnState::NotReturned)
+            sql += QStringLiteral(" AND (L.theCount <> %1)").arg(kReturned);
+        else if (filter.returnState == ReturnState::Returned)
+            sql += QStringLiteral(" AND (L.theCount = %1)").arg(kReturned);
+    }
+    return sql;
+}
 
 // The statement of the pass: per line its document's ID (the party's values are read once
 // per document, by DocumentParties), the item's ID (its columns and price are read once,
@@ -254,43 +195,6 @@ qint64 amountOf(qint64 price, qint64 count)
     return price * whole + rounded;
 }
 
-// The conditions on the header H, adding their values to `values`: the user's storages,
-// the dates and the party's filters.
-QString headerConditions(const StatisticsKind &kind, const StatisticsFilter &filter,
-                         const QStringList &userStorages, QVariantList &values)
-{
-    QString sql;
-    if (userStorages.isEmpty()) {
-        sql += QStringLiteral(" AND (1 = 0)");
-    } else {
-        sql += QStringLiteral(" AND (H.SName IN (%1))").arg(placeholders(userStorages.size()));
-        for (const QString &storage : userStorages)
-            values << storage;
-    }
-    auto add = [&](const std::optional<QString> &value, const QString &condition) {
-        if (value) {
-            sql += condition;
-            values << *value;
-        }
-    };
-    if (filter.dates) {
-        sql += QStringLiteral(" AND (H.myDate >= ?) AND (H.myDate <= ?)");
-        values << filter.dates->from << filter.dates->to;
-    }
-    switch (kind.party) {
-    case StatisticsParty::None: break;
-    case StatisticsParty::PersonAndStorage:
-        add(filter.person, QStringLiteral(" AND (H.%1 = ?)").arg(kind.personColumn));
-        add(filter.storage, QStringLiteral(" AND (H.SName = ?)"));
-        break;
-    case StatisticsParty::DepartmentAndPerson:
-        add(filter.department, QStringLiteral(" AND (H.DName = ?)"));
-        add(filter.person, QStringLiteral(" AND (H.%1 = ?)").arg(kind.personColumn));
-        break;
-    }
-    return sql;
-}
-
 // What a line needs of its item: the number of its entry in GroupedItems and its price,
 // as the database returns it and in ten-thousandths.
 struct LineItem {
@@ -315,16 +219,15 @@ public:
                                        QStringLiteral("SELECT %1 FROM UArticle A").arg(columns.join(QLatin1Char(',')))
                                            + ordering(itemColumns(), engine),
                                        {}, ResultRows::ForwardOnly);
-        QVariantList previous;
         while (items.next()) {
             QVariantList values;
             for (int column = 0; column < kColumns; ++column)
                 values << items.value(column + 3);
-            if (m_entries.isEmpty() || !sameValues(values, m_entries.last()))
+            if (m_encoded.empty() || !sameValues(values, m_lastEntry))
                 addEntry(values);
             const QVariant price = items.value(2);
             m_items.insert(items.value(0).toLongLong(),
-                           LineItem{int(m_entries.size()) - 1, items.value(1),
+                           LineItem{int(m_encoded.size()) - 1, items.value(1),
                                     price.isNull() ? std::nullopt : std::optional(price.toLongLong())});
         }
     }
@@ -344,7 +247,7 @@ private:
 
     void addEntry(const QVariantList &values)
     {
-        m_entries << values;
+        m_lastEntry = values;
         QByteArray &encoded = m_encoded.emplace_back();
         for (const QVariant &value : values)
             CompactRows::encodeValue(encoded, value);
@@ -361,8 +264,8 @@ private:
     }
 
     QHash<qlonglong, LineItem> m_items;
-    QList<QVariantList> m_entries;
-    std::vector<QByteArray> m_encoded;
+    QVariantList m_lastEntry;           // the columns of the last entry, to compare the next item
+    std::vector<QByteArray> m_encoded; // per entry its columns, encoded
 };
 
 // The values of one party column, each kept once: lines hold its number.
@@ -375,7 +278,7 @@ public:
                 m_null = add(QVariant()); // binds as NULL, where a NULL text would bind as ''
             return m_null;
         }
-        // The lines of one document come one after another and share its values.
+        // Documents read one after another often share a value.
         const QString text = value.toString();
         if (m_last < 0 || text != m_lastText) {
             m_lastText = text;
@@ -646,58 +549,7 @@ private:
     std::vector<PassLine> m_lines;
 };
 
-// FROM and WHERE of the lines, adding the values to `values`.
-QString linesAndConditions(const StatisticsKind &kind, const StatisticsFilter &filter,
-                           const QStringList &userStorages, ItemJoin join, QVariantList &values)
-{
-    QString sql = QStringLiteral(" FROM %1 H INNER JOIN %2 L ON H.theNum = L.theNum").arg(kind.header, kind.lines);
-    if (join == ItemJoin::Always || filter.category || filter.name)
-        sql += QStringLiteral(" INNER JOIN UArticle A ON L.AID = A.ID");
-    sql += QStringLiteral(" WHERE (H.theDel = 0) AND (L.theDel = 0)");
-    sql += headerConditions(kind, filter, userStorages, values);
-    auto add = [&](const std::optional<QString> &value, const QString &condition) {
-        if (value) {
-            sql += condition;
-            values << *value;
-        }
-    };
-    add(filter.category, QStringLiteral(" AND (A.AType = ?)"));
-    add(filter.name ? std::optional(containing(*filter.name)) : std::nullopt,
-        QStringLiteral(" AND (%1)").arg(likeCondition(QStringLiteral("A.AName"))));
-    if (kind.returns != StatisticsReturns::None) {
-        if (filter.returnState == ReturnState::NotReturned)
-            sql += QStringLiteral(" AND (L.theCount <> %1)").arg(kReturned);
-        else if (filter.returnState == ReturnState::Returned)
-            sql += QStringLiteral(" AND (L.theCount = %1)").arg(kReturned);
-    }
-    return sql;
-}
-
-// The condition on a header's date, when the range is given.
-QString dateCondition(const std::optional<DateSpan> &dates, QVariantList &values)
-{
-    if (!dates)
-        return {};
-    values << dates->from << dates->to;
-    return QStringLiteral(" AND (H.myDate >= ?) AND (H.myDate <= ?)");
-}
-
 } // namespace
-
-const StatisticsKind &statisticsKind(QStringView window)
-{
-    static const QList<StatisticsKind> kinds = makeKinds();
-    for (const StatisticsKind &kind : kinds) {
-        if (kind.window == window)
-            return kind;
-    }
-    throw std::out_of_range("no statistics window " + window.toString().toStdString());
-}
-
-QStringList statisticsSumTitles(const StatisticsKind &kind)
-{
-    return kind.sheet.sums;
-}
 
 StatisticsResult computeStatistics(const QSqlDatabase &database, const StatisticsKind &kind,
                                    const StatisticsFilter &filter, const QStringList &userStorages)

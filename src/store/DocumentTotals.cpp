@@ -6,11 +6,6 @@
 
 namespace {
 
-QString totalColumn(int number)
-{
-    return QStringLiteral("Total%1").arg(number);
-}
-
 // What one line (`row`: NEW, OLD or the line table) adds to its header's totals, in the
 // order LineRows, Total1, Total2, ...
 QStringList contributions(const DocumentTotals &kind, const QString &row)
@@ -28,7 +23,7 @@ QStringList columns(const DocumentTotals &kind)
 {
     QStringList names{QStringLiteral("LineRows")};
     for (int number = 1; number <= kind.figures.size(); ++number)
-        names << totalColumn(number);
+        names << documentTotalColumn(number);
     return names;
 }
 
@@ -113,6 +108,16 @@ QStringList serverTriggers(const DocumentTotals &kind)
 }
 
 } // namespace
+
+QString documentTotalColumn(int number)
+{
+    return QStringLiteral("Total%1").arg(number);
+}
+
+QString summedDocumentTotal(int number)
+{
+    return QStringLiteral("(SUM(%1)/10000.0)").arg(documentTotalColumn(number));
+}
 
 const std::vector<DocumentTotals> &documentTotals()
 {

@@ -24,6 +24,11 @@ struct DocumentTotals {
     QStringList figures;
 };
 
+// "Total1", "Total2", ...: the header column of the kind's figure `number` (from 1).
+QString documentTotalColumn(int number);
+// "(SUM(Total1)/10000.0)": the exact sum of that column over the headers read, in units.
+QString summedDocumentTotal(int number);
+
 // The kinds whose headers keep totals, in the order of documentTables().
 const std::vector<DocumentTotals> &documentTotals();
 
