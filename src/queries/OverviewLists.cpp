@@ -236,13 +236,16 @@ FilteredListConfig returnOfLoanList(SqlEngine engine)
                       << shown(QStringLiteral("theCount*APrice"), QStringLiteral("金额"), 80)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
-    statement.from = QStringLiteral(" from ((UIn_GH_Bill INNER JOIN UIn_GH ON UIn_GH_Bill.theNum = UIn_GH.theNum) "
-                                    "INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID) "
-                                    "INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID");
-    statement.totalsFrom = QStringLiteral(" from ((UIn_GH%1UIn_GH_Bill ON UIn_GH_Bill.theNum = UIn_GH.theNum) "
-                                          "INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID) "
-                                          "INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID")
-                               .arg(joinInWrittenOrder(engine));
+    // The rows read the lines first, in the order of their IDs; the totals every live
+    // header first and its lines by their index.
+    const auto joins = [](const QString &headerAndLines) {
+        return QStringLiteral(" from (%1 INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID) "
+                              "INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID")
+            .arg(headerAndLines);
+    };
+    statement.from = joins(QStringLiteral("(UIn_GH_Bill INNER JOIN UIn_GH ON UIn_GH_Bill.theNum = UIn_GH.theNum)"));
+    statement.totalsFrom = joins(QStringLiteral("(UIn_GH%1UIn_GH_Bill ON UIn_GH_Bill.theNum = UIn_GH.theNum)")
+                                     .arg(joinInWrittenOrder(engine)));
     statement.where = baseCondition(QStringLiteral("UIn_GH"), lines);
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("归还数量"), QStringLiteral("归还数量：")),
