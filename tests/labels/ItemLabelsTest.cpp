@@ -37,7 +37,8 @@ struct ItemLabels : ::testing::Test {
         process.waitForFinished(60000);
         return QString::fromUtf8(process.readAllStandardOutput());
     }
-    // Rasterises every page at 300 dpi; the page images, first page first.
+    // Rasterises every page at 300 dpi; the page images, first page first. The first page's
+    // image and the PDF are kept in ARTICLE_SCREENSHOT_DIR, when set, for a person to look at.
     QStringList pages(const QString &name)
     {
         const QString prefix = db.folder.filePath(name);
@@ -48,8 +49,13 @@ struct ItemLabels : ::testing::Test {
         const QString shots = qEnvironmentVariable("ARTICLE_SCREENSHOT_DIR");
         if (!shots.isEmpty() && !files.isEmpty()) {
             QDir().mkpath(shots);
-            QFile::remove(shots + "/" + name + ".png");
-            QFile::copy(files.first(), shots + "/" + name + ".png");
+            const auto keep = [&shots, &name](const QString &file, const char *suffix) {
+                const QString kept = shots + "/" + name + suffix;
+                QFile::remove(kept);
+                QFile::copy(file, kept);
+            };
+            keep(files.first(), ".png");
+            keep(pdf, ".pdf");
         }
         return files;
     }

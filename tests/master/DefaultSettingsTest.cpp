@@ -36,6 +36,9 @@ struct DefaultSettings : ::testing::Test {
 
 TEST_F(DefaultSettings, ASaveEndsTheProgramAndTheNextStartReadsIt)
 {
+    // An installed program's data folder, so that the picture shows the default image
+    // folder as a user sees it.
+    db.context.DataDir = QStringLiteral("/home/wang/.local/share/article/");
     TfrmMRX window(db.services);
     window.show();
     EXPECT_EQ(child<LookupComboBox>(window, "theCK")->currentText(), QStringLiteral("物品仓库"));
