@@ -22,4 +22,14 @@ QList<qlonglong> deleteEmptyRows(TfrmDM &dm, const QList<qlonglong> &ids)
     return kept;
 }
 
+QList<qlonglong> rowsWithStock(TfrmDM &dm, const QList<qlonglong> &ids)
+{
+    QList<qlonglong> holding;
+    for (const qlonglong id : ids) {
+        if (dm.myRetCount(QStringLiteral("select ID from UWare Where (ID = ?) AND (WCount <> 0)"), {id}) > 0)
+            holding << id;
+    }
+    return holding;
+}
+
 } // namespace StockBalance

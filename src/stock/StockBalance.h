@@ -18,4 +18,8 @@ inline const QString kHasStockText = QStringLiteral(" 有库存，不能删除�
 // from what a list showed.
 QList<qlonglong> deleteEmptyRows(TfrmDM &dm, const QList<qlonglong> &ids);
 
+// The IDs among `ids` of the balance rows that hold stock now: read before the user is
+// asked, so a delete that would be refused is refused without a question.
+QList<qlonglong> rowsWithStock(TfrmDM &dm, const QList<qlonglong> &ids);
+
 } // namespace StockBalance

@@ -48,6 +48,12 @@ const Command kCommands[] = {
     {u"全部删除 &Q", "Q1", &TfrmWare_Q::deleteAll, Needs::Delete},
 };
 
+// The message for balance rows kept by a delete because they hold stock.
+QString keptRowsText(qsizetype count)
+{
+    return QStringLiteral("%1 条库存记录").arg(count) + StockBalance::kHasStockText;
+}
+
 } // namespace
 
 TfrmWare_Q::TfrmWare_Q(AppServices services, QWidget *parent)
@@ -158,32 +164,40 @@ void TfrmWare_Q::downloadFile()
 
 void TfrmWare_Q::deleteRow()
 {
-    if (!confirmDeletion(m_services.dialogs, this))
+    const qlonglong id = currentValue(QStringLiteral("ID")).toLongLong();
+    const QString refusal = codeName() + StockBalance::kHasStockText;
+    // Refuse before asking: the user is asked only about a delete that can be done.
+    if (!StockBalance::rowsWithStock(m_services.dm, {id}).isEmpty()) {
+        m_services.dialogs.information(this, refusal, kProgramTitle);
         return;
-    deleteRows({currentValue(QStringLiteral("ID")).toLongLong()}, codeName() + StockBalance::kHasStockText);
+    }
+    if (confirmDeletion(m_services.dialogs, this))
+        deleteRows({id}, refusal);
 }
 
 void TfrmWare_Q::deleteAll()
 {
-    if (!m_services.dialogs.questionDefaultNo(this, QStringLiteral("确认要全部删除吗？该删除将不可恢复！"),
-                                     QStringLiteral("全部删除")))
-        return;
     QList<qlonglong> ids;
     const BoundStatement listed = StockQuery::balanceIdsStatement(searchedConditions());
     QSqlQuery rows = m_services.dm.select(listed.text, listed.values);
     while (rows.next())
         ids << rows.value(0).toLongLong();
-    deleteRows(ids, QString());
+    // When every listed row holds stock nothing can be deleted: refuse without asking.
+    const qsizetype withStock = StockBalance::rowsWithStock(m_services.dm, ids).size();
+    if (withStock > 0 && withStock == ids.size()) {
+        m_services.dialogs.information(this, keptRowsText(withStock), kProgramTitle);
+        return;
+    }
+    if (m_services.dialogs.questionDefaultNo(this, QStringLiteral("确认要全部删除吗？该删除将不可恢复！"),
+                                             QStringLiteral("全部删除")))
+        deleteRows(ids, QString());
 }
 
 void TfrmWare_Q::deleteRows(const QList<qlonglong> &ids, const QString &keptText)
 {
     const QList<qlonglong> kept = StockBalance::deleteEmptyRows(m_services.dm, ids);
     reload();
-    if (kept.isEmpty())
-        return;
-    const QString text = keptText.isEmpty()
-                             ? QStringLiteral("%1 条库存记录").arg(kept.size()) + StockBalance::kHasStockText
-                             : keptText;
-    m_services.dialogs.information(this, text, kProgramTitle);
+    if (!kept.isEmpty())
+        m_services.dialogs.information(this, keptText.isEmpty() ? keptRowsText(kept.size()) : keptText,
+                                       kProgramTitle);
 }

@@ -218,10 +218,12 @@ TEST_F(StockListWindow, DeletesRefuseRowsWithStockAndKeepToTheListedRows)
 {
     TfrmWare_Q list(db.services);
     list.search();
+    // A row with stock is refused before any question: the user is asked only about a
+    // delete that can be done.
     choose(list, "0012", "乙库");
     db.dialogs.answers = {true};
     run(list, "D1");
-    EXPECT_EQ(db.dialogs.texts(), QStringList({"确认要删除吗？该删除将不可恢复！", "0012 订书机 有库存，不能删除！"}));
+    EXPECT_EQ(db.dialogs.texts(), QStringList{"0012 订书机 有库存，不能删除！"});
     EXPECT_EQ(list.recordCount(), 4);
 
     choose(list, "0013", "甲库"); // 0 in stock
@@ -243,6 +245,13 @@ TEST_F(StockListWindow, DeletesRefuseRowsWithStockAndKeepToTheListedRows)
     EXPECT_EQ(db.dialogs.texts(), QStringList({"确认要全部删除吗？该删除将不可恢复！", "1 条库存记录 有库存，不能删除！"}));
     EXPECT_EQ(column(list, "物品编码"), QStringList{"0012"});
     EXPECT_NE(balanceId(paper, second), 0); // not listed, not deleted
+
+    // Only rows with stock listed: nothing can go, so nothing is asked.
+    db.dialogs.clear();
+    db.dialogs.answers = {true};
+    run(list, "Q1");
+    EXPECT_EQ(db.dialogs.texts(), QStringList{"1 条库存记录 有库存，不能删除！"});
+    EXPECT_EQ(list.recordCount(), 1);
 
     db.context.RightDelete = "否";
     db.dialogs.clear();
