@@ -47,10 +47,27 @@ SearchWindow::SearchWindow(AppServices services, const QString &caption, const Q
 
 void SearchWindow::BitBtn1Click()
 {
+    QSqlQuery query = runSearch();
+    m_grid->load(query);
+    searched();
+}
+
+void SearchWindow::searchAgain(const QString &keyTitle)
+{
+    QSqlQuery query = runSearch();
+    m_grid->reload(query, keyTitle);
+    searched();
+}
+
+QSqlQuery SearchWindow::runSearch()
+{
     QVariantList values;
     const QString sql = statement(values);
-    QSqlQuery query = m_services.dm.select(sql, values);
-    m_grid->load(query);
+    return m_services.dm.select(sql, values);
+}
+
+void SearchWindow::searched()
+{
     for (QPushButton *button : m_resultButtons)
         button->setEnabled(true);
     showResult();

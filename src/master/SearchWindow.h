@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class DataGrid;
+class QSqlQuery;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -32,6 +33,9 @@ protected:
     // Adds a button before "退出" that, like "Excel", is enabled by the first search.
     QPushButton *addResultButton(const QString &caption, const QString &objectName);
     void setConditionCaption(const QString &caption);
+    // Runs the search again after a command changed the listed rows, keeping the sort
+    // and the cursor on the row with the same `keyTitle` value (DataGrid::reload).
+    void searchAgain(const QString &keyTitle);
     // The statement and values of the search, from the condition fields.
     virtual QString statement(QVariantList &values) const = 0;
     // After the rows are shown: column widths, the status line text.
@@ -40,6 +44,10 @@ protected:
     AppServices m_services;
 
 private:
+    QSqlQuery runSearch();
+    // After the rows of a search: the result buttons enabled, the member's result shown.
+    void searched();
+
     QString m_exportWindow;
     QFormLayout *m_conditions;
     DataGrid *m_grid;

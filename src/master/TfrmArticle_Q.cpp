@@ -24,6 +24,9 @@
 
 namespace {
 
+// The column of the item's ID, hidden: it finds the current item again after a search.
+const QString kIdTitle = QStringLiteral("ID");
+
 QLineEdit *searchEdit(const char *name)
 {
     auto *edit = new QLineEdit;
@@ -87,7 +90,7 @@ void TfrmArticle_Q::buildMenu()
     m_menu->addSeparator();
     add(QStringLiteral("附件管理 &A"), "A1", [this] {
         showAccessories(m_services, this, currentId());
-        BitBtn1Click();
+        searchAgain(kIdTitle);
     });
     m_menu->addSeparator();
     add(QStringLiteral("预警设置 &Y"), "Y1", [this] { TfrmA_YJ(m_services, currentId(), this).exec(); });
@@ -125,7 +128,7 @@ void TfrmArticle_Q::showResult()
     grid()->setColumnWidthByTitle(QStringLiteral("规格型号"), 100);
     grid()->setColumnWidthByTitle(QStringLiteral("单价"), 60);
     grid()->setColumnWidthByTitle(QStringLiteral("备注"), 200);
-    grid()->hideColumns({QStringLiteral("ID")});
+    grid()->hideColumns({kIdTitle});
     statusLine()->setText(QStringLiteral("物品数量：%1").arg(grid()->rows()->rowCount()));
     if (grid()->contextMenuPolicy() != Qt::CustomContextMenu) {
         grid()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -136,7 +139,7 @@ void TfrmArticle_Q::showResult()
 
 int TfrmArticle_Q::currentId() const
 {
-    return grid()->currentValue(QStringLiteral("ID")).toInt();
+    return grid()->currentValue(kIdTitle).toInt();
 }
 
 void TfrmArticle_Q::printQrLabel()
@@ -151,7 +154,7 @@ void TfrmArticle_Q::modifyItem()
     if (currentId() <= 0 || !rightAllows(m_services.context.RightModify))
         return;
     if (TfrmA_M(m_services, currentId(), this).exec() == QDialog::Accepted)
-        BitBtn1Click();
+        searchAgain(kIdTitle);
 }
 
 void TfrmArticle_Q::modifyPinyin()
@@ -159,7 +162,7 @@ void TfrmArticle_Q::modifyPinyin()
     if (currentId() <= 0 || !rightAllows(m_services.context.RightModify))
         return;
     if (TfrmAPY(m_services, currentId(), this).exec() == QDialog::Accepted)
-        BitBtn1Click();
+        searchAgain(kIdTitle);
 }
 
 void TfrmArticle_Q::deleteItem()
@@ -177,21 +180,31 @@ void TfrmArticle_Q::deleteItem()
     Transaction transaction(m_services.dm);
     deleteArticleRows(m_services.dm, currentId());
     transaction.commit();
-    BitBtn1Click();
+    searchAgain(kIdTitle);
 }
 
 void TfrmArticle_Q::deleteAll()
 {
-    if (!rightAllows(m_services.context.RightDelete)
-        || !confirmDeletion(m_services.dialogs, this))
+    if (!rightAllows(m_services.context.RightDelete))
         return;
     QList<ListedArticle> listed;
+    QStringList refusals;
     const RowsModel *rows = grid()->rows();
-    for (int row = 0; row < rows->rowCount(); ++row)
-        listed.append({rows->value(row, QStringLiteral("ID")).toInt(),
-                       rows->value(row, QStringLiteral("物品名称")).toString()});
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        listed.append({rows->value(row, kIdTitle).toInt(), rows->value(row, QStringLiteral("物品名称")).toString()});
+        const QString refusal = articleDeleteRefusal(m_services.dm, listed.last().id, listed.last().name);
+        if (!refusal.isEmpty())
+            refusals << refusal;
+    }
+    // When no listed item may go nothing can be deleted: refuse without asking.
+    if (refusals.size() == listed.size()) {
+        m_services.dialogs.information(this, refusals.join(QLatin1Char('\n')), kProgramTitle);
+        return;
+    }
+    if (!confirmDeletion(m_services.dialogs, this))
+        return;
     const QString message = batchDeleteMessage(deleteArticles(m_services.dm, listed));
-    BitBtn1Click();
+    searchAgain(kIdTitle);
     if (!message.isEmpty())
         m_services.dialogs.information(this, message, kProgramTitle);
 }

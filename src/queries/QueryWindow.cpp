@@ -30,6 +30,7 @@
 namespace {
 
 const QString kNumberField = QStringLiteral("编号");
+const QString kLineIdField = QStringLiteral("ID");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QAction *separator(QObject *parent)
@@ -302,11 +303,19 @@ void QueryWindow::documentChanged()
 
 void QueryWindow::myMXRef(const QString &number)
 {
+    showLines(number, LineCursor::First);
+}
+
+void QueryWindow::showLines(const QString &number, LineCursor cursor)
+{
     if (number.isEmpty())
         return;
     const BoundStatement lines = lineStatement(m_kind, number);
     QSqlQuery query = m_services.dm.select(lines.text, lines.values);
-    m_lines->load(query);
+    if (cursor == LineCursor::Kept)
+        m_lines->reload(query, kLineIdField);
+    else
+        m_lines->load(query);
     const QList<std::pair<const char16_t *, int>> commonWidths = {
         {u"编号", 86}, {u"物品编码", 100}, {u"物品分类", 100}, {u"物品名称", 200}, {u"规格型号", 100}};
     for (const auto &[title, width] : commonWidths)
@@ -321,7 +330,7 @@ void QueryWindow::myMXRef(const QString &number)
 
 void QueryWindow::reloadLines()
 {
-    myMXRef(m_selectedNumber);
+    showLines(m_selectedNumber, LineCursor::Kept);
     if (m_kind.totals)
         myRefhj();
 }
@@ -358,7 +367,7 @@ void QueryWindow::deleteDocument()
 
 void QueryWindow::deleteLine()
 {
-    const QVariant line = currentLine(QStringLiteral("ID"));
+    const QVariant line = currentLine(kLineIdField);
     if (!line.isValid() || !rightAllows(m_services.context.RightDelete))
         return;
     // Refuse before asking: the user is asked only about a delete that can be done.
@@ -377,13 +386,13 @@ void QueryWindow::deleteLine()
 
 QVariant QueryWindow::correctableLine() const
 {
-    return rightAllows(m_services.context.RightModify) ? currentLine(QStringLiteral("ID")) : QVariant();
+    return rightAllows(m_services.context.RightModify) ? currentLine(kLineIdField) : QVariant();
 }
 
 void QueryWindow::runCorrection(QDialog &dialog)
 {
     if (dialog.exec() == QDialog::Accepted)
-        myMXRef(m_selectedNumber);
+        showLines(m_selectedNumber, LineCursor::Kept);
 }
 
 void QueryWindow::changeCount()

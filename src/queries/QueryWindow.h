@@ -80,6 +80,11 @@ private:
     void buildMenus();
     void myRefhj();
     void documentChanged();
+    // Where the cursor goes in the lines shown: to the first line for another
+    // document, or kept on the current line (or the one that took its place) when the
+    // same document's lines are shown again after a correction or a delete.
+    enum class LineCursor { First, Kept };
+    void showLines(const QString &number, LineCursor cursor);
     void reloadLines();
 
     const QueryKind &m_kind;

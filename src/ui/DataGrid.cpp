@@ -23,6 +23,33 @@ void DataGrid::load(QSqlQuery &query)
     rowsReplaced();
 }
 
+void DataGrid::reload(QSqlQuery &query, const QString &keyTitle)
+{
+    const QModelIndex current = currentIndex();
+    const QVariant key = currentValue(keyTitle);
+    const int sortedColumn = m_sortedColumn;
+    const Qt::SortOrder sortOrder = m_sortOrder;
+    load(query);
+    if (sortedColumn >= 0 && sortedColumn < m_rows->columnCount())
+        sortRows(sortedColumn, sortOrder);
+    if (!current.isValid() || m_rows->rowCount() == 0)
+        return;
+    const int kept = rowWith(keyTitle, key);
+    const int row = kept >= 0 ? kept : qMin(current.row(), m_rows->rowCount() - 1);
+    setCurrentIndex(m_rows->index(row, current.column()));
+}
+
+int DataGrid::rowWith(const QString &title, const QVariant &value) const
+{
+    if (!value.isValid())
+        return -1;
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        if (m_rows->value(row, title) == value)
+            return row;
+    }
+    return -1;
+}
+
 void DataGrid::setRows(const QStringList &titles, CompactRows rows)
 {
     m_rows->setRows(titles, std::move(rows));
@@ -96,8 +123,13 @@ QVariant DataGrid::currentValue(const QString &title) const
 void DataGrid::titleClick(int column)
 {
     const bool wasAscending = m_sortedColumn == column && m_sortOrder == Qt::AscendingOrder;
+    sortRows(column, wasAscending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void DataGrid::sortRows(int column, Qt::SortOrder order)
+{
     m_sortedColumn = column;
-    m_sortOrder = wasAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
-    m_rows->sort(column, m_sortOrder);
-    m_rows->setTitleMark(column, wasAscending ? QColor(Qt::blue) : QColor(Qt::red));
+    m_sortOrder = order;
+    m_rows->sort(column, order);
+    m_rows->setTitleMark(column, order == Qt::AscendingOrder ? QColor(Qt::red) : QColor(Qt::blue));
 }

@@ -14,6 +14,11 @@ public:
 
     RowsModel *rows() const { return m_rows; }
     void load(QSqlQuery &query);
+    // Replaces the rows with a new reading of the same list after a change to it, and
+    // keeps the user's place: the sort by title stays, and the cursor stays on the row
+    // with the current row's `keyTitle` value or, when that row is gone, on the row that
+    // took its place (the last row when it was the last).
+    void reload(QSqlQuery &query, const QString &keyTitle);
     // The same for rows read elsewhere.
     void setRows(const QStringList &titles, CompactRows rows);
     void setTitleSorting(bool on) { m_titleSorting = on; }
@@ -37,6 +42,10 @@ public:
 private:
     // After new rows: unsorted, every column shown, the cursor on the first row.
     void rowsReplaced();
+    // Sorts the rows and marks the title: red ascending, blue descending.
+    void sortRows(int column, Qt::SortOrder order);
+    // The first row whose `title` value is `value`, or -1.
+    int rowWith(const QString &title, const QVariant &value) const;
 
     RowsModel *m_rows;
     bool m_titleSorting = false;

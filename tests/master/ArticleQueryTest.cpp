@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(ArticleQuery, DeleteAndDeleteAllRefuseStockAndHistory)
 
     choose("扳手");
     trigger("D1");
-    EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("扳手 有库存，不能删除！"));
+    EXPECT_EQ(db.dialogs.texts(), QStringList{"扳手 有库存，不能删除！"}); // refused without a question
     choose("100%纸");
     db.dialogs.answers << true;
     trigger("D1");
@@ -134,6 +135,58 @@ TEST_F(ArticleQuery, DeleteAndDeleteAllRefuseStockAndHistory)
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("已删除 1 个物品，1 个物品未删除：\n订书机 已有出入库记录，不能删除！"));
     EXPECT_EQ(names(), QStringList{"订书机"});
     EXPECT_EQ(db.value("select count(*) from UArticle").toInt(), 3);
+
+    // Only items that may not go are listed: refused without a question.
+    db.dialogs.clear();
+    db.dialogs.answers << true;
+    trigger("Q1");
+    EXPECT_EQ(db.dialogs.texts(), QStringList{"订书机 已有出入库记录，不能删除！"});
+    EXPECT_EQ(names(), QStringList{"订书机"});
+}
+
+// After 修改, 修改拼音码 and 删除 the search runs again: the sort by title stays, and the
+// cursor stays on the same item, or after a delete on the item that took its place.
+TEST_F(ArticleQuery, ChangesKeepTheSortAndTheCurrentItem)
+{
+    search();
+    const int price = window().grid()->rows()->column("单价");
+    window().grid()->titleClick(price);
+    window().grid()->titleClick(price); // descending
+    const QStringList byPrice = {"扳手", "订书机", "100%纸", "a_b 夹", "O'Brien 钉"};
+    ASSERT_EQ(names(), byPrice);
+    const auto current = [this] {
+        return std::pair(window().grid()->currentRowNumber(), window().grid()->currentValue("物品名称").toString());
+    };
+    const auto whenDialogOpens = [](const char *field, const QString &typed) {
+        QTimer::singleShot(0, [field, typed] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QLineEdit *>(QLatin1String(field))->setText(typed);
+            dialog->findChild<QPushButton *>("BitBtn1")->click();
+        });
+    };
+
+    choose("订书机");
+    whenDialogOpens("Edit2", "大订书机");
+    trigger("M1");
+    EXPECT_EQ(current(), std::pair(1, QStringLiteral("大订书机")));
+
+    choose("a_b 夹");
+    whenDialogOpens("Edit7", "ABJ");
+    trigger("P1");
+    EXPECT_EQ(current(), std::pair(3, QStringLiteral("a_b 夹")));
+    EXPECT_EQ(db.value("select thePY from UArticle where AName='a_b 夹'").toString(), "ABJ");
+
+    choose("100%纸");
+    db.dialogs.answers << true;
+    trigger("D1");
+    EXPECT_EQ(names(), (QStringList{"扳手", "大订书机", "a_b 夹", "O'Brien 钉"}));
+    EXPECT_EQ(current(), std::pair(2, QStringLiteral("a_b 夹")));
+
+    choose("O'Brien 钉"); // the last row: its place goes to the new last row
+    db.dialogs.answers << true;
+    trigger("D1");
+    EXPECT_EQ(current(), std::pair(2, QStringLiteral("a_b 夹")));
 }
 
 TEST_F(ArticleQuery, PopupCopiesTheCodeAndTellsOfAMissingFile)

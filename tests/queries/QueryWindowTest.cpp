@@ -250,6 +250,52 @@ TEST_F(QueryWindows, CountChangeThroughTheDialogReloadsTheLines)
     EXPECT_DOUBLE_EQ(testBalance(db, item, 1), 13);
 }
 
+// After a correction or a line delete the lines are read again and the cursor stays on
+// its line, or after a delete on the line that took its place (the new last line when it
+// was the last).
+TEST_F(QueryWindows, TheCursorStaysOnTheCorrectedLineOrTheOneInItsPlace)
+{
+    const SavedDocument third = saveTestDocument(
+        db, "UIn_CG", {{.item = item, .count = 1}, {.item = item, .count = 2}, {.item = item, .count = 3}, {.item = item, .count = 4}},
+        QDate::currentDate().toString("yyyy-MM-dd"));
+    TfrmIn_CG_Q window(db.services);
+    search(window);
+    ASSERT_EQ(window.selectedNumber(), third.number);
+    DataGrid *lines = window.lines();
+    const auto chooseLine = [lines](int row) { lines->setCurrentIndex(lines->rows()->index(row, 1)); };
+    const auto shown = [lines](const QString &title) {
+        return lines->currentIndex().siblingAtColumn(lines->rows()->column(title)).data().toString();
+    };
+
+    const struct {
+        const char *command, *title, *typed;
+    } corrections[] = {{"M1", "数量", "7"}, {"P2", "单价", "2.5"}, {"R1", "备注", "改过"}};
+    for (const auto &c : corrections) {
+        SCOPED_TRACE(c.command);
+        chooseLine(2);
+        whenModalOpens([&c](QDialog *dialog) {
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QLineEdit *>("Edit1")->setText(c.typed);
+            dialog->findChild<QPushButton *>("BitBtn1")->click();
+        });
+        command(window, c.command)->trigger();
+        EXPECT_EQ(lines->currentRowNumber(), 2);
+        EXPECT_EQ(lines->currentValue("ID").toInt(), third.lineIds[2]);
+        EXPECT_EQ(shown(c.title), c.typed);
+    }
+
+    db.dialogs.answers = {true, true};
+    chooseLine(1);
+    command(window, "D2")->trigger();
+    EXPECT_EQ(lines->rows()->rowCount(), 3);
+    EXPECT_EQ(lines->currentRowNumber(), 1);
+    EXPECT_EQ(lines->currentValue("ID").toInt(), third.lineIds[2]);
+    chooseLine(2);
+    command(window, "D2")->trigger();
+    EXPECT_EQ(lines->rows()->rowCount(), 2);
+    EXPECT_EQ(lines->currentValue("ID").toInt(), third.lineIds[2]);
+}
+
 TEST_F(QueryWindows, LoanDaysGrowByWhatIsTyped)
 {
     const SavedDocument loan = saveTestDocument(db, "UOut_JC", {{.item = item, .count = 2}},
