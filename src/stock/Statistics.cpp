@@ -1,5 +1,6 @@
 #include "stock/Statistics.h"
 
+#include "store/DirectRows.h"
 #include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
@@ -156,23 +157,19 @@ QString linesAndConditions(const StatisticsKind &kind, const StatisticsFilter &f
 
 // The statement of the pass: per line its document's ID (the party's values are read once
 // per document, by DocumentParties), the item's ID (its columns and price are read once,
-// by GroupedItems), the line's price where the kind has one, and the figures in ten-
-// thousandths: the quantity, the line's amount (a kind valued at the item's price has
-// it computed in the pass), and the returned and outstanding quantities where the kind
-// has them. In no order.
+// by GroupedItems), the line's price where the kind has one, the quantity and, where the
+// kind has them, the returned quantity. The figures come as stored: the pass makes whole
+// ten-thousandths of them and the amounts and outstanding quantities from those, which
+// spares the server its slow decimal arithmetic on every line. In no order.
 BoundStatement passLines(const StatisticsKind &kind, const StatisticsFilter &filter,
                          const QStringList &userStorages)
 {
     QStringList columns = {QStringLiteral("H.ID"), QStringLiteral("L.AID")};
     if (kind.linePrice)
         columns << QStringLiteral("L.APrice");
-    columns << tenThousandths(QStringLiteral("L.theCount"));
-    if (kind.linePrice)
-        columns << tenThousandths(QStringLiteral("L.APrice*L.theCount"));
+    columns << QStringLiteral("L.theCount");
     if (kind.returns != StatisticsReturns::None)
-        columns << tenThousandths(kReturned);
-    if (kind.returns == StatisticsReturns::ReturnedAndOut)
-        columns << tenThousandths(QStringLiteral("L.theCount-") + kReturned);
+        columns << kReturned;
     BoundStatement statement;
     statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(','))
                      + linesAndConditions(kind, filter, userStorages, ItemJoin::WhenFiltered, statement.values);
@@ -348,12 +345,12 @@ public:
         headers.text = QStringLiteral("SELECT %1 FROM %2 H WHERE (H.theDel = 0)")
                            .arg(columns.join(QLatin1Char(',')), kind.header);
         headers.text += headerConditions(kind, filter, userStorages, headers.values);
-        QSqlQuery query = runStatement(database, headers.text, headers.values, ResultRows::ForwardOnly);
-        while (query.next()) {
+        DirectRows rows(database, headers.text, headers.values);
+        while (rows.next()) {
             Numbers numbers{};
             for (size_t column = 0; column < m_values.size(); ++column)
-                numbers[column] = m_values[column].numberOf(query.value(int(column) + 1));
-            m_numbersOf.insert(query.value(0).toLongLong(), numbers);
+                numbers[column] = m_values[column].numberOf(rows.value(int(column) + 1));
+            m_numbersOf.insert(rows.integer(0), numbers);
         }
     }
 
@@ -380,10 +377,10 @@ private:
 // A sum of whole ten-thousandths; like SUM, NULL until a value is added.
 class TenThousandthsSum {
 public:
-    void add(const QVariant &tenThousandths)
+    void add(const std::optional<qint64> &tenThousandths)
     {
-        if (!tenThousandths.isNull())
-            add(tenThousandths.toLongLong());
+        if (tenThousandths)
+            add(*tenThousandths);
     }
     void add(const TenThousandthsSum &other)
     {
@@ -436,33 +433,38 @@ public:
     }
 
     // Reads the lines of the statement of passLines(). The lines of one document come one
-    // after another, so its party is looked up once.
-    void read(QSqlQuery &query)
+    // after another, so its party is looked up once. A figure the line lacks (NULL) is left
+    // out of its sum, as SUM leaves it out.
+    void read(DirectRows &lines)
     {
         qlonglong document = -1;
         std::optional<DocumentParties::Numbers> party;
-        while (query.next()) {
-            const qlonglong lineDocument = query.value(0).toLongLong();
+        while (lines.next()) {
+            const qlonglong lineDocument = lines.integer(0);
             if (lineDocument != document) {
                 document = lineDocument;
                 party = m_parties.numbersOf(document);
             }
-            const LineItem *item = m_items.find(query.value(1).toLongLong());
+            const LineItem *item = m_items.find(lines.integer(1));
             if (!party || !item)
                 continue;
             PassLine &line = m_lines.emplace_back();
             line.party = *party;
             line.item = item->entry;
             int column = 2;
-            line.price = m_linePrice ? query.value(column++) : item->price;
-            const QVariant count = query.value(column++);
+            line.price = m_linePrice ? lines.value(column) : item->price;
+            const std::optional<qint64> price =
+                m_linePrice ? lines.tenThousandths(column++) : item->priceTenThousandths;
+            const std::optional<qint64> count = lines.tenThousandths(column++);
             line.figures[0].add(count);
-            if (m_linePrice)
-                line.figures[1].add(query.value(column++));
-            else if (item->priceTenThousandths && !count.isNull())
-                line.figures[1].add(amountOf(*item->priceTenThousandths, count.toLongLong()));
-            for (size_t figure = 2; figure < size_t(m_figures); ++figure)
-                line.figures[figure].add(query.value(column++));
+            if (price && count)
+                line.figures[1].add(amountOf(*price, *count));
+            if (m_figures > 2) {
+                const std::optional<qint64> returned = lines.tenThousandths(column);
+                line.figures[2].add(returned);
+                if (m_figures > 3 && count && returned)
+                    line.figures[3].add(*count - *returned);
+            }
         }
     }
 
@@ -561,13 +563,13 @@ StatisticsResult computeStatistics(const QSqlDatabase &database, const Statistic
     const QStringList sumTitles = statisticsSumTitles(kind);
     result.titles += sumTitles;
     const SqlEngine engine = engineOf(database);
-    const BoundStatement lines = passLines(kind, filter, userStorages);
-    QSqlQuery query = runStatement(database, lines.text, lines.values, ResultRows::ForwardOnly);
+    const BoundStatement statement = passLines(kind, filter, userStorages);
+    DirectRows lines(database, statement.text, statement.values);
     // Read while the lines' statement is open: SQLite reads all three in one snapshot.
     const DocumentParties parties(database, kind, filter, userStorages);
     const GroupedItems items(database, engine);
     StatisticsPass pass(parties, items, kind.linePrice, int(sumTitles.size()));
-    pass.read(query);
+    pass.read(lines);
     pass.sort(database, engine);
     result.rows = pass.groupRows(int(result.titles.size()), result.totals);
     return result;
