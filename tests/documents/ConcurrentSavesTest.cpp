@@ -1,19 +1,30 @@
 // Several desks on one database at the same time: the stock taken by two saves at
 // once, the same day's numbers from several desks, a save while another desk shows a
-// long list or holds a write lock. Each desk is a data module of its own on the test's
-// database (SQLite file or server database), as a second program would be.
+// long list or holds a write lock, a save broken off by another desk's lock and run
+// again, and what the user sees when it never gets through. Each desk is a data module
+// of its own on the test's database (SQLite file or server database), as a second
+// program would be.
 #include "documents/IssueDocument.h"
 #include "documents/LoanReturn.h"
 #include "documents/PurchaseIn.h"
+#include "documents/TfrmOut_LY.h"
 #include "store/DatabaseError.h"
 #include "store/Transaction.h"
 #include "support/TestDatabase.h"
 #include "ui/LineGridModel.h"
 #include "ui/RowsModel.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
+#include <atomic>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -57,6 +68,56 @@ void fillIssue(const Kind &kind, LineGridModel &lines, const QStringList &itemId
         lines.setCell(i + 1, kind.columns.itemId, itemIds[i]);
     }
 }
+
+// Makes a desk give up at once when its write meets another desk's lock, instead of
+// waiting for it: on SQLite a busy handler that never waits (and counts how often it
+// was asked), on a server a lock timeout of a few milliseconds. `onFirstMeeting` runs
+// when the desk first meets the lock (SQLite only). Waiting comes back at the end.
+class ImpatientDesk {
+public:
+    explicit ImpatientDesk(TfrmDM &dm, std::function<void()> onFirstMeeting = {})
+        : m_database(dm.database()), m_onFirstMeeting(std::move(onFirstMeeting))
+    {
+        QSqlQuery query(m_database);
+        if (dm.engine() == SqlEngine::PostgreSQL) {
+            query.exec(QStringLiteral("SET lock_timeout = '20ms'"));
+            return;
+        }
+        query.exec(QStringLiteral("PRAGMA busy_timeout"));
+        query.next();
+        m_busyTimeout = query.value(0).toInt();
+        sqlite3_busy_handler(connection(), &ImpatientDesk::busy, this);
+    }
+    ~ImpatientDesk()
+    {
+        if (m_busyTimeout < 0)
+            QSqlQuery(m_database).exec(QStringLiteral("RESET lock_timeout"));
+        else
+            sqlite3_busy_timeout(connection(), m_busyTimeout);
+    }
+    ImpatientDesk(const ImpatientDesk &) = delete;
+    ImpatientDesk &operator=(const ImpatientDesk &) = delete;
+
+    int meetings() const { return m_meetings; }
+
+private:
+    sqlite3 *connection() const
+    {
+        return *static_cast<sqlite3 *const *>(m_database.driver()->handle().constData());
+    }
+    static int busy(void *desk, int)
+    {
+        auto *self = static_cast<ImpatientDesk *>(desk);
+        if (self->m_meetings++ == 0 && self->m_onFirstMeeting)
+            self->m_onFirstMeeting();
+        return 0; // give up: the statement fails with SQLITE_BUSY
+    }
+
+    QSqlDatabase m_database;
+    std::function<void()> m_onFirstMeeting;
+    std::atomic<int> m_meetings = 0;
+    int m_busyTimeout = -1; // SQLite's wait before, restored at the end
+};
 
 Header issueHeader()
 {
@@ -230,6 +291,128 @@ TEST_F(ConcurrentSaves, ASaveWaitsForAnotherDesksWriteAndChecksTheStockAfterIt)
     writer.join();
     EXPECT_EQ(balance("A001"), 3);
     EXPECT_EQ(db.value("select KCCount from UWList order by ID desc limit 1").toDouble(), 3);
+}
+
+// A requisition of one unit of each of A001 and A002 from storage 1.
+QString requisitionOfBoth(ConcurrentSaves &test)
+{
+    const Kind requisition = IssueDocument::requisition();
+    LineGridModel lines(QStringList(10), requisition.columns.count);
+    fillIssue(requisition, lines, {test.itemId("A001"), test.itemId("A002")}, "1");
+    return save(test.db.services, requisition, issueHeader(), lines);
+}
+
+TEST_F(ConcurrentSaves, ASaveThatFindsTheFileBusyIsRunAgainAndGoesThrough)
+{
+    if (db.onServer())
+        GTEST_SKIP() << "a busy file is SQLite's";
+    db.dm.SaveWare(itemId("A001"), "5", "1");
+    db.dm.SaveWare(itemId("A002"), "5", "1");
+    std::promise<void> locked, metOnce;
+    std::thread writer([this, &locked, met = metOnce.get_future()] {
+        Desk other(db);
+        Transaction transaction(other.dm); // holds the file's write lock
+        locked.set_value();
+        met.wait_for(std::chrono::seconds(10));
+        transaction.commit();
+    });
+    locked.get_future().wait();
+    ImpatientDesk impatient(db.dm, [&metOnce] { metOnce.set_value(); });
+
+    EXPECT_NO_THROW(requisitionOfBoth(*this));
+    writer.join();
+    EXPECT_GE(impatient.meetings(), 1);
+    EXPECT_EQ(balance("A001"), 4);
+    EXPECT_EQ(balance("A002"), 4);
+    EXPECT_EQ(rowCount("UOut_LY"), 1);
+}
+
+// The save locks the balance of A001, then that of A002; the other desk holds A002's
+// and then asks for A001's. The server breaks the circle by failing the save, which
+// waited first; the save runs again once the other desk has committed.
+TEST_F(ConcurrentSaves, ADeadlockedSaveIsRunAgainAndGoesThrough)
+{
+    if (!db.onServer())
+        GTEST_SKIP() << "SQLite locks the whole file: desks never hold rows in a circle";
+    db.dm.SaveWare(itemId("A001"), "5", "1");
+    db.dm.SaveWare(itemId("A002"), "5", "1");
+    const int savingBackend = db.value("select pg_backend_pid()").toInt();
+    const QString first = itemId("A001"), second = itemId("A002");
+    std::promise<void> locked;
+    QString otherFailure;
+    std::thread other([&] {
+        Desk desk(db);
+        try {
+            Transaction transaction(desk.dm);
+            desk.dm.lockBalances({{"1", second}});
+            locked.set_value();
+            for (int wait = 0; wait < 2000; ++wait) {
+                if (desk.dm.myRetCount("select pid from pg_locks where pid=? and not granted", {savingBackend}) > 0)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            desk.dm.lockBalances({{"1", first}});
+            desk.dm.SaveWare(first, "3", "1");
+            transaction.commit();
+        } catch (const DatabaseError &error) {
+            otherFailure = error.text();
+        }
+    });
+    locked.get_future().wait();
+
+    EXPECT_NO_THROW(requisitionOfBoth(*this));
+    other.join();
+    EXPECT_EQ(otherFailure, QString());
+    EXPECT_EQ(balance("A001"), 7);
+    EXPECT_EQ(balance("A002"), 4);
+    EXPECT_EQ(rowCount("UOut_LY"), 1);
+    EXPECT_EQ(rowCount("UOut_LY_Bill"), 2);
+}
+
+// Another desk holds the balance until every attempt has failed: the user reads why in
+// plain words, nothing is saved, and the window keeps the document to save again.
+TEST_F(ConcurrentSaves, ASaveThatNeverGetsThroughSaysSoPlainlyAndTheWindowKeepsTheDocument)
+{
+    db.dm.SaveWare(itemId("A001"), "5", "1");
+    db.context.DefaultStorage = "1";
+    Desk other(db);
+    auto holding = std::make_unique<Transaction>(other.dm);
+    other.dm.lockBalances({{"1", itemId("A001")}});
+
+    TfrmOut_LY window(db.services);
+    window.show();
+    window.findChild<QLineEdit *>("Edit2")->setText("张三");
+    window.findChild<QLabel *>("Label3")->setText("行政部");
+    window.findChild<QLineEdit *>("Edit3")->setText("李四");
+    window.lines().setCell(1, Code, "A001");
+    window.lines().setCell(1, Quantity, "2");
+    window.lines().setCell(1, IssueDocument::requisition().columns.itemId, itemId("A001"));
+    QPushButton *saveButton = window.findChild<QPushButton *>("BitBtn1");
+    {
+        ImpatientDesk impatient(db.dm);
+        try {
+            saveButton->click();
+            FAIL() << "the save went through a lock held all the time";
+        } catch (const EngineError &error) {
+            EXPECT_EQ(error.text(), "数据正被其他用户使用，本次操作没有保存，请稍后重试。");
+            EXPECT_FALSE(error.text().contains(QRegularExpression("[A-Za-z]"))) << error.text().toStdString();
+        }
+        if (!db.onServer()) {
+            EXPECT_EQ(impatient.meetings(), kWriteAttempts);
+        }
+    }
+    EXPECT_EQ(rowCount("UOut_LY") + rowCount("UOut_LY_Bill") + rowCount("UWList"), 0);
+    EXPECT_EQ(balance("A001"), 5);
+    EXPECT_EQ(window.lines().cell(1, Code), "A001");
+    EXPECT_EQ(window.lines().cell(1, Quantity), "2");
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit2")->text(), "张三");
+
+    holding->commit();
+    db.dialogs.clear();
+    saveButton->click();
+    EXPECT_EQ(db.dialogs.texts().value(0), "领用出库单 保存成功！");
+    EXPECT_EQ(balance("A001"), 3);
+    EXPECT_EQ(rowCount("UOut_LY_Bill"), 1);
 }
 
 } // namespace
