@@ -1,6 +1,8 @@
 #include "app/DatabaseStartup.h"
 
 #include "admin/DatabaseFiles.h"
+#include "app/ConnectionDialog.h"
+#include "app/FirstStartDialog.h"
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
 #include "store/NewDatabase.h"
@@ -35,7 +37,57 @@ QString keepCopyBeforeUpgrade(TfrmDM &dm, int version)
     return target;
 }
 
+// Why the database cannot be used yet, before it is opened: empty text to go on and open
+// it, else the reason the connection dialog shows; nothing when the user chooses to end
+// the program at the first start.
+std::optional<QString> problemBeforeOpening(const StartOptions &options, const DatabaseLocation &location,
+                                            const QString &defaultFile)
+{
+    if (options.chooseDatabase)
+        return QStringLiteral("请选择数据库。");
+    if (!isFirstStart(location, defaultFile))
+        return QString(); // nothing in the way: open it
+    FirstStartDialog::Choice choice = FirstStartDialog::Choice::NewDatabase;
+    if (!options.newDatabase) {
+        FirstStartDialog ask(defaultFile);
+        ask.exec();
+        choice = ask.choice();
+    }
+    switch (choice) {
+    case FirstStartDialog::Choice::NewDatabase:
+        return createProgramDatabase(location);
+    case FirstStartDialog::Choice::Connect:
+        return QStringLiteral("请选择网络数据库服务器，或已有的数据文件。");
+    case FirstStartDialog::Choice::Quit:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<DatabaseLocation> openStartDatabase(TfrmDM &dm, Dialogs &dialogs, const StartOptions &options,
+                                                  const QStringList &arguments, const QString &settingsFile,
+                                                  const QString &defaultFile)
+{
+    DatabaseLocation location = chooseDatabase(arguments, settingsFile, defaultFile);
+    const std::optional<QString> firstProblem = problemBeforeOpening(options, location, defaultFile);
+    if (!firstProblem)
+        return std::nullopt;
+    QString problem = *firstProblem;
+    if (problem.isEmpty())
+        problem = openProgramDatabase(dm, dialogs, location);
+    while (!problem.isEmpty()) {
+        ConnectionDialog choice(location, problem, dialogs, testProgramDatabase);
+        if (choice.exec() != QDialog::Accepted)
+            return std::nullopt;
+        location = choice.location();
+        problem = openProgramDatabase(dm, dialogs, location);
+        if (problem.isEmpty())
+            rememberDatabase(settingsFile, location);
+    }
+    return location;
+}
 
 QString openProgramDatabase(TfrmDM &dm, Dialogs &dialogs, const DatabaseLocation &location)
 {

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "store/DatabaseLocation.h"
 
 #include <QString>
+#include <optional>
 
 class TfrmDM;
 class Dialogs;
+
+// The database of this start, opened in `dm`: the one `arguments` (--database), the
+// environment or the settings file `settingsFile` name, else the program's own file
+// `defaultFile`, which the first start offers to create (--new-database creates it without
+// asking). When it cannot be used, the connection dialog says why and lets the user choose
+// again until one opens; that choice is remembered in `settingsFile` for the next start.
+// --choose-database opens the dialog at once. Returns the open database, or nothing when
+// the user ends the program in one of the dialogs.
+std::optional<DatabaseLocation> openStartDatabase(TfrmDM &dm, Dialogs &dialogs, const StartOptions &options,
+                                                  const QStringList &arguments, const QString &settingsFile,
+                                                  const QString &defaultFile);
 
 // Opens `location` in `dm` and checks that it is a database of this program that this
 // program can read. Returns why it cannot be used (a message for the user), or empty

@@ -3,15 +3,12 @@
 // main window.
 #include "app/ArticleApplication.h"
 #include "app/CommandLine.h"
-#include "app/ConnectionDialog.h"
 #include "app/DatabaseStartup.h"
-#include "app/FirstStartDialog.h"
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
 #include "app/WindowOpeners.h"
 #include "store/AppContext.h"
 #include "store/AppFolders.h"
-#include "store/DatabaseError.h"
 #include "store/TfrmDM.h"
 #include "ui/QtDialogs.h"
 
@@ -28,33 +25,6 @@ void setFolders(AppContext &context, const AppFolders &folders)
     context.ConfigDir = folders.config;
     context.CacheDir = folders.cache;
     context.ManualDir = folders.manual;
-}
-
-// Why the database cannot be used yet, before it is opened: empty text to go on and open
-// it, else the reason the connection dialog shows; nothing when the user chooses to end
-// the program at the first start.
-std::optional<QString> problemBeforeOpening(const StartOptions &options, const DatabaseLocation &location,
-                                            const QString &defaultFile)
-{
-    if (options.chooseDatabase)
-        return QStringLiteral("请选择数据库。");
-    if (!isFirstStart(location, defaultFile))
-        return QString(); // nothing in the way: open it
-    FirstStartDialog::Choice choice = FirstStartDialog::Choice::NewDatabase;
-    if (!options.newDatabase) {
-        FirstStartDialog ask(defaultFile);
-        ask.exec();
-        choice = ask.choice();
-    }
-    switch (choice) {
-    case FirstStartDialog::Choice::NewDatabase:
-        return createProgramDatabase(location);
-    case FirstStartDialog::Choice::Connect:
-        return QStringLiteral("请选择网络数据库服务器，或已有的数据文件。");
-    case FirstStartDialog::Choice::Quit:
-        break;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -82,30 +52,16 @@ int main(int argc, char **argv)
     context.Edition = QStringLiteral("单机版");
     context.AppVersion = QCoreApplication::applicationVersion();
 
-    // Where the data is: --database, ARTICLE_DATABASE, the remembered choice, or the
-    // program's own file. Without any, the first start offers to create it. When the
-    // database cannot be used the connection dialog says why and lets the user choose
-    // again; --choose-database opens it at once.
+    // Where the data is (openStartDatabase): --database, ARTICLE_DATABASE, the remembered
+    // choice, or the program's own file; the connection dialog when it cannot be used.
     const QString settingsFile = context.ConfigDir + QStringLiteral("article.ini");
     const QString defaultFile = context.DataDir + QStringLiteral("Data/db.edb");
-    DatabaseLocation location = chooseDatabase(app.arguments(), settingsFile, defaultFile);
     TfrmDM dm(context);
-    const std::optional<QString> firstProblem = problemBeforeOpening(options, location, defaultFile);
-    if (!firstProblem)
+    const std::optional<DatabaseLocation> location =
+        openStartDatabase(dm, dialogs, options, app.arguments(), settingsFile, defaultFile);
+    if (!location)
         return 1;
-    QString problem = *firstProblem;
-    if (problem.isEmpty())
-        problem = openProgramDatabase(dm, dialogs, location);
-    while (!problem.isEmpty()) {
-        ConnectionDialog choice(location, problem, dialogs, testProgramDatabase);
-        if (choice.exec() != QDialog::Accepted)
-            return 1;
-        location = choice.location();
-        problem = openProgramDatabase(dm, dialogs, location);
-        if (problem.isEmpty())
-            rememberDatabase(settingsFile, location);
-    }
-    if (location.isServer())
+    if (location->isServer())
         context.Edition = QStringLiteral("网络版");
 
     AppServices services{context, dm, dialogs};
