@@ -10,6 +10,7 @@
 #include "master/TfrmArticle_Q.h"
 #include "master/TfrmM_Q.h"
 #include "master/TfrmP_Q.h"
+#include "queries/TfrmYLB.h"
 #include "stock/Statistics.h"
 #include "stock/StatisticsWindow.h"
 #include "store/LookupModel.h"
@@ -19,6 +20,7 @@
 #include "ui/MaintenanceWindow.h"
 #include "ui/RowsModel.h"
 
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,12 @@ namespace {
 const QStringList kItemsByCategoryAndName = {"订书机", "硒鼓", "笔记本", "档案盒", "中性笔"};
 // The persons by department, then name: 办公室, 财务部, 行政部, 总务部.
 const QStringList kPersonsByDepartmentAndName = {"孙七", "周八", "阿明", "李四", "王五", "张三", "钟华", "赵六"};
+// 张三's requisition holds every item, so 张三 shows on five rows.
+const QStringList kRequisitionersByDepartmentAndName = {"孙七", "周八", "阿明", "李四", "王五", "张三", "张三",
+                                                        "张三", "张三", "张三", "钟华", "赵六"};
+const QStringList kRequisitionersByName = {"阿明", "李四", "孙七", "王五", "张三", "张三",
+                                           "张三", "张三", "张三", "赵六", "钟华", "周八"};
+const QStringList kBorrowersByName = {"阿明", "张三", "张三", "张三", "张三", "张三", "钟华"};
 
 QStringList gridColumn(const DataGrid *grid, const QString &title)
 {
@@ -54,6 +62,17 @@ QStringList shownNames(const std::unique_ptr<LookupModel> &list)
     for (int row = 0; row < list->rowCount(); ++row)
         names << list->shownAt(row);
     return names;
+}
+
+// The rows of an overview list as its first search shows them.
+QStringList overviewColumn(AppServices &services, OverviewKind kind, const QString &title)
+{
+    OverviewList list(services, kind);
+    list.search();
+    QStringList values;
+    for (int row = 0; row < list.rows()->rowCount(); ++row)
+        values << list.rows()->value(row, title).toString();
+    return values;
 }
 
 QStringList statisticsColumn(AppServices &services, const char16_t *window, const QString &title)
@@ -101,14 +120,22 @@ struct ChineseOrder : ::testing::Test {
             db.dm.myESQL("insert into UAPack (theName, Remark) values (?, '')", {package});
         db.context.UserStorages = {"物品仓库", "总仓", "备品库"};
 
-        // A requisition by each person, with the department the person belongs to; a
-        // write-off and a loan to 张三 of every item.
+        // A requisition by each person, with the department the person belongs to: 张三's
+        // of every item, the others' of the first. A loan to 张三 of every item and one of
+        // the first to 钟华 and to 阿明. A purchase, a return to the supplier, a write-off
+        // and a surplus of every item.
         for (const auto &[name, department] : persons) {
-            const SavedDocument requisition = saveTestDocument(db, "UOut_LY", {lines.first()});
+            const bool everyItem = QString::fromUtf8(name) == QStringLiteral("张三");
+            const SavedDocument requisition = saveTestDocument(db, "UOut_LY", everyItem ? lines : lines.mid(0, 1));
             db.dm.myESQL("update UOut_LY set theLYPro=?, DName=? where theNum=?", {name, department, requisition.number});
         }
-        saveTestDocument(db, "UOut_BS", lines);
         saveTestDocument(db, "UOut_JC", lines);
+        for (const char *borrower : {"钟华", "阿明"}) {
+            const SavedDocument loan = saveTestDocument(db, "UOut_JC", lines.mid(0, 1));
+            db.dm.myESQL("update UOut_JC set theLYPro=? where theNum=?", {borrower, loan.number});
+        }
+        for (const char *kind : {"UIn_CG", "UOut_TH", "UOut_BS", "UIn_BY"})
+            saveTestDocument(db, kind, lines);
     }
 };
 
@@ -172,11 +199,35 @@ TEST_F(ChineseOrder, EveryListOfNamesShowsThemInPinyinOrder)
         {"人员管理",
          [](TestDatabase &db) { return gridColumn(MaintenanceWindow(db.services, personMember()).grid(), "部门名称"); },
          {"办公室", "财务部", "行政部", "行政部", "行政部", "行政部", "行政部", "总务部"}},
+        {"借用物品一览表",
+         [](TestDatabase &db) { return overviewColumn(db.services, OverviewKind::Loan, "借用人"); },
+         kBorrowersByName},
+        {"领用物品一览表",
+         [](TestDatabase &db) { return overviewColumn(db.services, OverviewKind::Requisition, "领用人"); },
+         kRequisitionersByName},
+        {"报损物品一览表",
+         [](TestDatabase &db) { return overviewColumn(db.services, OverviewKind::Damage, "物品名称"); },
+         kItemsByCategoryAndName},
+        {"报溢一览表",
+         [](TestDatabase &db) { return overviewColumn(db.services, OverviewKind::Surplus, "物品名称"); },
+         kItemsByCategoryAndName},
+        {"采购统计",
+         [](TestDatabase &db) { return statisticsColumn(db.services, u"TfrmTJ_CG", "物品名称"); },
+         kItemsByCategoryAndName},
+        {"退货出库统计",
+         [](TestDatabase &db) { return statisticsColumn(db.services, u"TfrmTJ_TH", "物品名称"); },
+         kItemsByCategoryAndName},
         {"领用统计",
          [](TestDatabase &db) { return statisticsColumn(db.services, u"TfrmTJ_LY", "领用人"); },
-         kPersonsByDepartmentAndName},
+         kRequisitionersByDepartmentAndName},
+        {"借用统计",
+         [](TestDatabase &db) { return statisticsColumn(db.services, u"TfrmTJ_JY", "借用人"); },
+         kBorrowersByName},
         {"报损统计",
          [](TestDatabase &db) { return statisticsColumn(db.services, u"TfrmTJ_BS", "物品名称"); },
+         kItemsByCategoryAndName},
+        {"报溢统计",
+         [](TestDatabase &db) { return statisticsColumn(db.services, u"TfrmTJ_BY", "物品名称"); },
          kItemsByCategoryAndName},
         {"物品 查找 of the catalogue",
          [](TestDatabase &db) { return pickerColumn(TfrmFindArticle6(db.services, "", {}), "物品名称"); },
@@ -199,6 +250,13 @@ TEST_F(ChineseOrder, EveryListOfNamesShowsThemInPinyinOrder)
              return pickerColumn(TfrmFindArticle4(db.services, "张三 借用 物品 查找", "张三", "", {}), "物品名称");
          },
          {"笔记本", "档案盒", "订书机", "硒鼓", "中性笔"}},
+        {"领用 物品 查找 of a return",
+         [](TestDatabase &db) {
+             TfrmFindArticle4 picker(db.services, "张三 借用 物品 查找", "张三", "", {});
+             picker.findChild<QRadioButton *>("RadioButton1")->click();
+             return pickerColumn(picker, "物品名称");
+         },
+         kItemsByCategoryAndName},
     };
     for (const OrderCase &listed : cases) {
         SCOPED_TRACE(listed.list);
