@@ -94,6 +94,29 @@ TEST(DataModule, AFailingStatementThrowsWithTheEngineText)
     EXPECT_THROW(db.dm.myRetCount(QStringLiteral("select nothing from SUser")), DatabaseError);
 }
 
+// The boxes keep texts within their columns; one that gets past them anyway (21 characters
+// into SStorage.SName, which keeps 20) is refused by a server with a message in words and
+// kept whole in a file: never cut.
+TEST(DataModule, ATextLongerThanItsColumnIsRefusedOnAServerAndNeverCut)
+{
+    TestDatabase db;
+    const QString name(21, QChar(u'库'));
+    const QString insert = QStringLiteral("insert into SStorage (SName) values (?)");
+    if (db.onServer()) {
+        try {
+            db.dm.myESQL(insert, {name});
+            FAIL() << "the server stored a text longer than its column";
+        } catch (const EngineError &error) {
+            EXPECT_EQ(error.text(), "输入的文字超过了允许的长度，本次操作没有保存。");
+            EXPECT_EQ(error.nativeCode(), "22001");
+        }
+    } else {
+        db.dm.myESQL(insert, {name});
+    }
+    const QString stored = db.value(QStringLiteral("select SName from SStorage where SName like ?"), {QStringLiteral("库%")}).toString();
+    EXPECT_EQ(stored, db.onServer() ? QString() : name);
+}
+
 TEST(DataModule, StorageLookupFollowsTheUserStorages)
 {
     TestDatabase db;
