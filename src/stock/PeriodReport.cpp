@@ -1,6 +1,7 @@
 #include "stock/PeriodReport.h"
 
 #include "store/DatabaseError.h"
+#include "store/DirectRows.h"
 #include "store/DocumentTotals.h"
 #include "store/Numbers.h"
 #include "store/SqlDialect.h"
@@ -71,30 +72,6 @@ PeriodBounds bounds(ReportPeriod period, const DateRange &range)
             periodLabel(period, nextPeriod(period, periodStart(period, range.to)))};
 }
 
-// The statements group by the day itself, whatever the period: the index on myDate then
-// gives the days in order, where grouping by a part of the date would sort every line.
-// The days are added up into their months and years here.
-QString countStatement(const ReportKind &kind, bool byStorage)
-{
-    return QStringLiteral("SELECT myDate, COUNT(ID) FROM %1 WHERE (theDel = 0) "
-                          "AND (myDate >= ?) AND (myDate < ?)%2 GROUP BY myDate")
-        .arg(QLatin1String(kind.header), byStorage ? QStringLiteral(" AND (SName = ?)") : QString());
-}
-
-// Only the item's price needs UArticle, and a line whose item is gone still moved its
-// quantity, so the item is joined outside and such a line adds nothing to the amount.
-QString sumStatement(const ReportKind &kind, bool byStorage)
-{
-    return QStringLiteral("SELECT H.myDate, %1, %2 FROM %3 L "
-                          "INNER JOIN %4 H ON L.theNum = H.theNum%5 "
-                          "WHERE (H.theDel = 0) AND (L.theDel = 0) "
-                          "AND (H.myDate >= ?) AND (H.myDate < ?)%6 GROUP BY H.myDate")
-        .arg(exactSum(QStringLiteral("L.theCount")), exactSum(QLatin1String(kind.amount)),
-             QLatin1String(kind.lines), QLatin1String(kind.header),
-             kind.needsArticle ? QStringLiteral(" LEFT JOIN UArticle A ON L.AID = A.ID") : QString(),
-             byStorage ? QStringLiteral(" AND (H.SName = ?)") : QString());
-}
-
 // Whether the kind's headers keep the report's figures (DocumentTotals.h): Total1 its
 // lines' quantity, Total2 their amount as the report values them.
 bool headersKeepFigures(const ReportKind &kind)
@@ -103,16 +80,6 @@ bool headersKeepFigures(const ReportKind &kind)
     return totals && totals->figures.size() >= 2
            && totals->figures[0].arg(QLatin1Char('L')) == QStringLiteral("L.theCount")
            && totals->figures[1].arg(QLatin1Char('L')) == QLatin1String(kind.amount);
-}
-
-// Per day the documents, quantity and amount from the totals the headers keep: one row per
-// document instead of one per line.
-QString headerTotalsStatement(const ReportKind &kind, bool byStorage)
-{
-    return QStringLiteral("SELECT myDate, COUNT(ID), %1, %2 FROM %3 "
-                          "WHERE (theDel = 0) AND (myDate >= ?) AND (myDate < ?)%4 GROUP BY myDate")
-        .arg(summedDocumentTotal(1), summedDocumentTotal(2), QLatin1String(kind.header),
-             byStorage ? QStringLiteral(" AND (SName = ?)") : QString());
 }
 
 // Rows of UBB written by one INSERT: 100 rows of 19 values stay far below either engine's
@@ -138,6 +105,83 @@ private:
     qsizetype m_labelLength;
     QHash<QString, qsizetype> m_rowOfLabel;
 };
+
+// The conditions on a kind's headers H: live, in the periods, in the storage if given.
+QString headerConditions(bool byStorage)
+{
+    return QStringLiteral("(H.theDel = 0) AND (H.myDate >= ?) AND (H.myDate < ?)")
+           + (byStorage ? QStringLiteral(" AND (H.SName = ?)") : QString());
+}
+
+// The day's figures of one kind, added into the rows of their periods.
+struct DayFigures {
+    QVector<qint64> documents;
+    QVector<FigureSum> quantities;
+    QVector<FigureSum> amounts;
+
+    explicit DayFigures(qsizetype rows) : documents(rows), quantities(rows), amounts(rows) {}
+};
+
+// Per day the documents, quantity and amount from the totals the headers keep: one row per
+// document instead of one per line. The days come grouped by myDate, which the index on it
+// serves; they are added up into their months and years here.
+void addKeptTotals(const QSqlDatabase &database, const ReportKind &kind, bool byStorage,
+                   const QVariantList &values, const PeriodRows &periods, DayFigures &figures)
+{
+    DirectRows days(database,
+                    QStringLiteral("SELECT H.myDate, COUNT(H.ID), SUM(H.%1), SUM(H.%2) FROM %3 H WHERE %4 GROUP BY H.myDate")
+                        .arg(documentTotalColumn(1), documentTotalColumn(2), QLatin1String(kind.header),
+                             headerConditions(byStorage)),
+                    values);
+    while (days.next()) {
+        const qsizetype row = periods.rowOfDay(days.value(0));
+        if (row < 0)
+            continue;
+        figures.documents[row] += days.integer(1);
+        figures.quantities[row].addTenThousandths(days.integer(2));
+        figures.amounts[row].addTenThousandths(days.integer(3));
+    }
+}
+
+// Per day the documents, quantity and amount of a kind valued at the item's current price,
+// which no header can keep: each document's period is read once, the lines as stored, and
+// each line is valued here at its item's price, read once per item. A line whose item is
+// gone still moved its quantity but adds nothing to the amount.
+void addLinesAtItemPrices(const QSqlDatabase &database, const ReportKind &kind, bool byStorage,
+                          const QVariantList &values, const PeriodRows &periods, DayFigures &figures)
+{
+    QHash<qint64, qsizetype> rowOfDocument;
+    DirectRows documents(database,
+                         QStringLiteral("SELECT H.ID, H.myDate FROM %1 H WHERE %2")
+                             .arg(QLatin1String(kind.header), headerConditions(byStorage)),
+                         values);
+    while (documents.next()) {
+        const qsizetype row = periods.rowOfDay(documents.value(1));
+        if (row < 0)
+            continue;
+        rowOfDocument.insert(documents.integer(0), row);
+        ++figures.documents[row];
+    }
+    QHash<qint64, qint64> priceOfItem;
+    DirectRows items(database, QStringLiteral("SELECT ID, APrice FROM UArticle WHERE APrice IS NOT NULL"));
+    while (items.next())
+        priceOfItem.insert(items.integer(0), *items.tenThousandths(1));
+    DirectRows lines(database,
+                     QStringLiteral("SELECT H.ID, L.AID, L.theCount FROM %1 L INNER JOIN %2 H ON L.theNum = H.theNum "
+                                    "WHERE (L.theDel = 0) AND %3")
+                         .arg(QLatin1String(kind.lines), QLatin1String(kind.header), headerConditions(byStorage)),
+                     values);
+    while (lines.next()) {
+        const auto row = rowOfDocument.constFind(lines.integer(0));
+        const std::optional<qint64> count = lines.tenThousandths(2);
+        if (row == rowOfDocument.cend() || !count)
+            continue;
+        figures.quantities[*row].addTenThousandths(*count);
+        const auto price = priceOfItem.constFind(lines.integer(1));
+        if (price != priceOfItem.cend())
+            figures.amounts[*row].addTenThousandths(amountOf(*price, *count));
+    }
+}
 
 } // namespace
 
@@ -194,37 +238,15 @@ QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPerio
         if (byStorage)
             values << *storage;
 
-        // The days' exact sums add up exactly into their periods.
-        QVector<FigureSum> quantities(rows.size());
-        QVector<FigureSum> amounts(rows.size());
-        const auto addDays = [&](QSqlQuery &days, int documents, int sums) {
-            while (days.next()) {
-                const qsizetype row = periods.rowOfDay(days.value(0));
-                if (row < 0)
-                    continue;
-                if (documents > 0)
-                    rows[row].kinds[k].documents += days.value(documents).toLongLong();
-                if (sums > 0) {
-                    quantities[row].add(days.value(sums).toDouble());
-                    amounts[row].add(days.value(sums + 1).toDouble());
-                }
-            }
-        };
-        if (headersKeepFigures(kind)) {
-            QSqlQuery days = runStatement(database, headerTotalsStatement(kind, byStorage), values,
-                                          ResultRows::ForwardOnly);
-            addDays(days, 1, 2);
-        } else {
-            QSqlQuery counts = runStatement(database, countStatement(kind, byStorage), values,
-                                            ResultRows::ForwardOnly);
-            addDays(counts, 1, 0);
-            QSqlQuery sums = runStatement(database, sumStatement(kind, byStorage), values,
-                                          ResultRows::ForwardOnly);
-            addDays(sums, 0, 1);
-        }
+        DayFigures figures(rows.size());
+        if (headersKeepFigures(kind))
+            addKeptTotals(database, kind, byStorage, values, periods, figures);
+        else
+            addLinesAtItemPrices(database, kind, byStorage, values, periods, figures);
         for (qsizetype row = 0; row < rows.size(); ++row) {
-            rows[row].kinds[k].quantity = roundMoney(quantities[row].value());
-            rows[row].kinds[k].amount = roundMoney(amounts[row].value());
+            rows[row].kinds[k].documents = figures.documents[row];
+            rows[row].kinds[k].quantity = roundMoney(figures.quantities[row].value());
+            rows[row].kinds[k].amount = roundMoney(figures.amounts[row].value());
         }
     }
     return rows;

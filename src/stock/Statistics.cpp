@@ -1,6 +1,7 @@
 #include "stock/Statistics.h"
 
 #include "store/DirectRows.h"
+#include "store/Numbers.h"
 #include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
@@ -174,22 +175,6 @@ BoundStatement passLines(const StatisticsKind &kind, const StatisticsFilter &fil
     statement.text = QStringLiteral("SELECT ") + columns.join(QLatin1Char(','))
                      + linesAndConditions(kind, filter, userStorages, ItemJoin::WhenFiltered, statement.values);
     return statement;
-}
-
-// price × count of a line, both in ten-thousandths, in ten-thousandths rounded half away
-// from zero: exactly what tenThousandths() makes of the product in SQL. The count is
-// split into whole units and the rest so that no product overflows.
-qint64 amountOf(qint64 price, qint64 count)
-{
-    const qint64 whole = count / 10000;
-    const qint64 fraction = price * (count % 10000); // in hundred-millionths
-    qint64 rounded = fraction / 10000;
-    const qint64 rest = fraction % 10000;
-    if (rest >= 5000)
-        ++rounded;
-    else if (rest <= -5000)
-        --rounded;
-    return price * whole + rounded;
 }
 
 // What a line needs of its item: the number of its entry in GroupedItems and its price,

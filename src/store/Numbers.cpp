@@ -46,3 +46,16 @@ double FigureSum::value() const
 {
     return double(m_tenThousandths) / 10000.0;
 }
+
+qint64 amountOf(qint64 price, qint64 count)
+{
+    const qint64 whole = count / 10000;
+    const qint64 fraction = price * (count % 10000); // in hundred-millionths
+    qint64 rounded = fraction / 10000;
+    const qint64 rest = fraction % 10000;
+    if (rest >= 5000)
+        ++rounded;
+    else if (rest <= -5000)
+        --rounded;
+    return price * whole + rounded;
+}

@@ -26,8 +26,14 @@ QString numberText(double value);
 class FigureSum {
 public:
     void add(double value);
+    void addTenThousandths(qint64 tenThousandths) { m_tenThousandths += tenThousandths; }
     double value() const;
 
 private:
     qint64 m_tenThousandths = 0;
 };
+
+// price × count of a line, both in ten-thousandths, in ten-thousandths rounded half away
+// from zero: the exact decimal product, as the server's NUMERIC gives it. The count is
+// split into whole units and the rest so that no product overflows.
+qint64 amountOf(qint64 price, qint64 count);
