@@ -114,6 +114,6 @@ QString sumText(const QVariant &value, SumFormat format)
 {
     const double number = value.isNull() ? 0.0 : value.toDouble();
     if (format == SumFormat::Money)
-        return QLocale(QLocale::Chinese, QLocale::China).toString(number, 'f', 2);
+        return QLocale(QLocale::Chinese, QLocale::China).toString(roundToCents(number), 'f', 2);
     return numberText(number);
 }

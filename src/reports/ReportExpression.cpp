@@ -186,7 +186,7 @@ QString formatValue(const QVariant &value, const QString &format)
 
     const std::optional<double> number = numberIn(value);
     if (number && format == QLatin1String("%2.2n"))
-        return QLocale(QLocale::English, QLocale::UnitedStates).toString(*number, 'f', 2);
+        return QLocale(QLocale::English, QLocale::UnitedStates).toString(roundToCents(*number), 'f', 2);
     if (number && (format == QLatin1String("%g") || isNumber(value)))
         return numberText(*number);
     return value.toString();

@@ -27,6 +27,13 @@ double roundMoney(double value)
     return rounded == 0.0 ? 0.0 : rounded; // no "-0"
 }
 
+double roundToCents(double value)
+{
+    const qint64 tenThousandths = std::llround(value * 10000.0);
+    const qint64 cents = (tenThousandths + (tenThousandths < 0 ? -50 : 50)) / 100;
+    return cents == 0 ? 0.0 : double(cents) / 100.0;
+}
+
 QString numberText(double value)
 {
     // Round to 15 significant digits to drop binary noise (0.1 + 0.2 gives "0.3"), then

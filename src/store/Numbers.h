@@ -17,6 +17,11 @@ std::optional<qlonglong> parseWholeNumber(const QString &text);
 // A stored money or quantity value: rounded to four decimals.
 double roundMoney(double value);
 
+// A figure of four decimals rounded to whole cents, half away from zero as a decimal
+// figure rounds (0.015 gives 0.02, where the binary 0.015 lies just below the half), for
+// showing it with two decimals.
+double roundToCents(double value);
+
 // The number as a person writes it: up to 15 significant digits, no trailing zeros,
 // no exponent ("2.5", "-5", "0.1", "1234567.89").
 QString numberText(double value);
