@@ -106,8 +106,8 @@ void TfrmBImage::save()
 
 void TfrmBImage::clearPicture()
 {
-    if (!m_services.dialogs.questionDefaultNo(this, QStringLiteral("确认要清除背景图吗？该清除将不可恢复！"),
-                                              QStringLiteral("清除")))
+    if (!confirmIrreversible(m_services.dialogs, this, QStringLiteral("确认要清除背景图吗？该清除将不可恢复！"),
+                             QStringLiteral("清除")))
         return;
     QFile picture(backgroundFile());
     if (picture.exists() && !picture.remove()) {

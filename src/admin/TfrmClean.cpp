@@ -57,7 +57,7 @@ void TfrmClean::clear()
             continue;
         dialogs.information(this, QStringLiteral("您正在清空 全部 ") + group.name + QStringLiteral(" 数据，请谨慎操作！"),
                             kProgramTitle);
-        if (dialogs.questionDefaultNo(this, QStringLiteral("确认要清空吗？该清空将不可恢复！"), QStringLiteral("清空")))
+        if (confirmIrreversible(dialogs, this, QStringLiteral("确认要清空吗？该清空将不可恢复！"), QStringLiteral("清空")))
             clearGroup(m_services.dm, group);
     }
     dialogs.information(this, QStringLiteral("数据清空成功，请重新打开软件！"), kProgramTitle);

@@ -52,7 +52,7 @@ void TfrmRecover::restore()
         m_services.dialogs.warning(this, refusal, kProgramTitle);
         return;
     }
-    if (!m_services.dialogs.questionDefaultNo(this, QStringLiteral("确认要恢复数据吗?"), QStringLiteral("恢复数据")))
+    if (!confirmIrreversible(m_services.dialogs, this, QStringLiteral("确认要恢复数据吗?"), QStringLiteral("恢复数据")))
         return;
     const RestoreResult result = restoreDatabase(m_services.dm, chosen);
     if (!result.failure.isEmpty()) {

@@ -391,11 +391,8 @@ bool DocumentWindow::hasEnteredContent() const
 
 void DocumentWindow::reject()
 {
-    if (hasEnteredContent()
-        && !m_services.dialogs.questionDefaultNo(this, QStringLiteral("当前单据尚未保存，确认要放弃录入的内容并退出吗？"),
-                                                 QStringLiteral("退出"))) {
+    if (hasEnteredContent() && !confirmDiscarding(m_services.dialogs, this, QStringLiteral("当前单据")))
         return;
-    }
     QDialog::reject();
 }
 

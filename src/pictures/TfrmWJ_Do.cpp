@@ -39,8 +39,8 @@ void TfrmWJ_Do::download()
     }
     const QString target = downloadTarget(m_fileName, folder);
     const bool exists = QFile::exists(target);
-    if (exists && !m_services.dialogs.question(this, target + QStringLiteral(" 已存在，是否覆盖？"),
-                                               QStringLiteral("文件下载")))
+    if (exists && !confirmIrreversible(m_services.dialogs, this, target + QStringLiteral(" 已存在，是否覆盖？"),
+                                     QStringLiteral("文件下载")))
         return;
     const QString failure = downloadAttachedFile(m_storage, m_articleId, m_storedName, m_fileName, folder, exists);
     if (!failure.isEmpty()) {

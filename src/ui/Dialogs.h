@@ -22,8 +22,8 @@ public:
     virtual void error(QWidget *parent, const QString &text, const QString &caption) = 0;
     // A Yes/No question with the question icon; true for Yes.
     virtual bool question(QWidget *parent, const QString &text, const QString &caption) = 0;
-    // The same question with No as the default answer, so Enter alone answers No: for
-    // questions before a step that cannot be undone.
+    // The same question with No as the default answer, so Enter alone answers No; the
+    // questions before a step that cannot be undone ask it through confirmIrreversible.
     virtual bool questionDefaultNo(QWidget *parent, const QString &text,
                                    const QString &caption) = 0;
 
@@ -47,10 +47,24 @@ public:
     virtual void quitProgram() = 0;
 };
 
-// The question before a deletion that cannot be undone. It is always asked with No as
-// the default answer, so Enter alone never deletes.
+// The question before a step that cannot be undone: a deletion, clearing or restoring
+// data, overwriting a file, discarding what was typed. It is always asked with No as the
+// default answer, so Enter alone never loses anything.
+inline bool confirmIrreversible(Dialogs &dialogs, QWidget *parent, const QString &text, const QString &caption)
+{
+    return dialogs.questionDefaultNo(parent, text, caption);
+}
+
 inline const QString kDeleteQuestion = QStringLiteral("确认要删除吗？该删除将不可恢复！");
 inline bool confirmDeletion(Dialogs &dialogs, QWidget *parent, const QString &text = kDeleteQuestion)
 {
-    return dialogs.questionDefaultNo(parent, text, QStringLiteral("删除"));
+    return confirmIrreversible(dialogs, parent, text, QStringLiteral("删除"));
+}
+
+// Before a window with typed, unsaved content closes; `unsaved` names what would be lost
+// ("当前单据", "当前记录").
+inline bool confirmDiscarding(Dialogs &dialogs, QWidget *parent, const QString &unsaved)
+{
+    return confirmIrreversible(dialogs, parent, unsaved + QStringLiteral("尚未保存，确认要放弃录入的内容并退出吗？"),
+                               QStringLiteral("退出"));
 }

@@ -207,6 +207,19 @@ QString MaintenanceWindow::storedText(const QString &column) const
     return {};
 }
 
+QStringList MaintenanceWindow::formTexts() const
+{
+    QStringList texts;
+    for (const MaintenanceField &def : m_member.fields)
+        texts << fieldText(QLatin1String(def.column));
+    return texts;
+}
+
+bool MaintenanceWindow::hasEnteredContent() const
+{
+    return m_state != State::Browse && formTexts() != m_formOnEntry;
+}
+
 void MaintenanceWindow::setFieldText(const QString &column, const QString &text)
 {
     QWidget *editor = m_fields.value(column);
@@ -254,19 +267,21 @@ void MaintenanceWindow::setState(State state)
     m_grid->setEnabled(browsing);
     for (QToolButton *button : m_navigator)
         button->setEnabled(browsing);
-    if (browsing)
+    if (browsing) {
         showCurrentRow();
-    else
+    } else {
+        m_formOnEntry = formTexts();
         m_fields.value(m_member.nameColumn)->setFocus();
+    }
 }
 
 void MaintenanceWindow::ButNewClick()
 {
     for (const MaintenanceField &def : m_member.fields)
         setFieldText(QLatin1String(def.column), QString());
-    setState(State::Adding);
     if (m_member.proposeKey)
         setFieldText(m_member.keyColumn, m_member.proposeKey(m_services));
+    setState(State::Adding);
 }
 
 void MaintenanceWindow::ButMedClick()
@@ -424,6 +439,10 @@ void MaintenanceWindow::ButExiClick()
 
 void MaintenanceWindow::closeEvent(QCloseEvent *event)
 {
+    if (hasEnteredContent() && !confirmDiscarding(m_services.dialogs, this, QStringLiteral("当前记录"))) {
+        event->ignore();
+        return;
+    }
     if (!m_member.closingMessage.isEmpty())
         m_services.dialogs.information(this, m_member.closingMessage, kProgramTitle);
     event->accept();

@@ -39,12 +39,16 @@ public Q_SLOTS:
     void Ref();
 
 protected:
+    // Closing while adding or modifying asks before the typed values are discarded.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void setState(State state);
     void showCurrentRow();
     QString fieldText(const QString &column) const;
+    QStringList formTexts() const;
+    // Adding or modifying, with a value changed since it began.
+    bool hasEnteredContent() const;
     // The current row's value of a column as the grid shows it.
     QString storedText(const QString &column) const;
     void setFieldText(const QString &column, const QString &text);
@@ -58,6 +62,7 @@ private:
     AppServices m_services;
     MaintenanceMember m_member;
     State m_state = State::Browse;
+    QStringList m_formOnEntry; // the form's values when adding or modifying began
     DataGrid *m_grid;
     QGroupBox *m_form = nullptr;
     QHash<QString, QWidget *> m_fields;

@@ -1,4 +1,5 @@
 // The reference-data maintenance windows, driven through their widgets.
+#include "master/ArticleMembers.h"
 #include "master/ReferenceMembers.h"
 #include "master/TfrmDept.h"
 #include "support/Screenshots.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -137,6 +139,61 @@ TEST_F(ReferenceWindow, DeleteAsksAndObeysTheDeleteCheck)
     button(*window, "ButDel")->click();
     EXPECT_EQ(column(QStringLiteral("select DName from SDepartment")), QStringList{"财务部"});
     EXPECT_EQ(window->grid()->rows()->rowCount(), 1);
+}
+
+// Closing while adding or modifying asks, with No as the default, before the typed values
+// are lost; a form left as it was (a proposed item code included) closes at once.
+TEST_F(ReferenceWindow, ClosingAsksBeforeTypedValuesAreLost)
+{
+    db.dm.myESQL(QStringLiteral("insert into SDepartment (DName) values ('财务部')"));
+    db.dm.myESQL(QStringLiteral("insert into SPerson (theNum, DName, PName) values ('001', '财务部', '张三')"));
+    const struct {
+        const char *name;
+        std::function<void(MaintenanceWindow &)> close;
+    } ways[] = {
+        {"close box", [](MaintenanceWindow &w) { w.close(); }},
+        {"退出", [](MaintenanceWindow &w) { button(w, "ButExi")->click(); }},
+    };
+    const struct {
+        const char *name;
+        std::function<MaintenanceMember()> member;
+        const char *entry;
+    } untouched[] = {
+        {"department", departmentMember, "ButNew"}, {"department", departmentMember, "ButMed"},
+        {"person", personMember, "ButNew"},         {"person", personMember, "ButMed"},
+        {"item", articleMember, "ButNew"},
+    };
+    for (const auto &way : ways) {
+        for (const auto &form : untouched) {
+            SCOPED_TRACE(std::string(way.name) + " " + form.name + " " + form.entry);
+            auto window = open(form.member());
+            button(*window, form.entry)->click();
+            ASSERT_NE(window->state(), MaintenanceWindow::State::Browse);
+            db.dialogs.clear();
+            way.close(*window);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_TRUE(db.dialogs.messages.isEmpty());
+        }
+        for (const char *entry : {"ButNew", "ButMed"}) {
+            SCOPED_TRACE(std::string(way.name) + " typed after " + entry);
+            auto window = open(departmentMember());
+            button(*window, entry)->click();
+            type(*window, QStringLiteral("DName"), QStringLiteral("销售部"));
+            db.dialogs.clear();
+            db.dialogs.answers = {false};
+            way.close(*window);
+            ASSERT_EQ(db.dialogs.messages.size(), 1);
+            EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("当前记录尚未保存，确认要放弃录入的内容并退出吗？"));
+            EXPECT_TRUE(db.dialogs.messages[0].defaultNo);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(static_cast<QLineEdit *>(window->field(QStringLiteral("DName")))->text(), QStringLiteral("销售部"));
+
+            db.dialogs.answers = {true};
+            way.close(*window);
+            EXPECT_FALSE(window->isVisible());
+        }
+    }
+    EXPECT_EQ(column(QStringLiteral("select DName from SDepartment")), QStringList{"财务部"});
 }
 
 TEST_F(ReferenceWindow, ARightOfNoMakesModifyAndDeleteDoNothing)

@@ -244,13 +244,15 @@ TEST_P(ItemFiles, FileDialogsReportEveryOutcome)
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("C-图纸 图纸 文件下载 下载成功！"));
     EXPECT_EQ(bytes(folder + "plan.pdf"), "plan"); // under the name it was uploaded with
 
-    // Onto an existing file: "No" keeps it and claims nothing, "Yes" replaces it.
+    // Onto an existing file: the question defaults to No, "No" keeps the file and claims
+    // nothing, "Yes" replaces it.
     writeFile("download/plan.pdf", "mine");
     db.dialogs.clear();
     db.dialogs.answers << false;
     click(download, "BitBtn1");
     ASSERT_EQ(db.dialogs.messages.size(), 1);
     EXPECT_EQ(db.dialogs.messages[0].kind, ScriptedDialogs::Kind::Question);
+    EXPECT_TRUE(db.dialogs.messages[0].defaultNo);
     EXPECT_EQ(bytes(folder + "plan.pdf"), "mine");
     db.dialogs.answers << true;
     click(download, "BitBtn1");

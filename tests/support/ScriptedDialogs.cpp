@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList result;
@@ -27,9 +29,12 @@ void ScriptedDialogs::error(QWidget *, const QString &text, const QString &capti
 
 bool ScriptedDialogs::question(QWidget *, const QString &text, const QString &caption)
 {
-    // Every test that reaches a question before a step that cannot be undone checks
-    // that it is asked with No as the default, so that Enter alone never deletes.
-    EXPECT_FALSE(text.contains(QStringLiteral("不可恢复")) || text.contains(QStringLiteral("删除")))
+    // Every test that reaches a question before a step that cannot be undone (deleting,
+    // overwriting) checks that it is asked with No as the default, so that Enter alone
+    // never loses anything.
+    static const QStringList irreversible = {QStringLiteral("不可恢复"), QStringLiteral("删除"), QStringLiteral("覆盖")};
+    EXPECT_FALSE(std::any_of(irreversible.cbegin(), irreversible.cend(),
+                             [&text](const QString &word) { return text.contains(word); }))
         << "asked with Yes as the default: " << text.toStdString();
     messages.append({Kind::Question, caption, text});
     return answers.isEmpty() ? false : answers.takeFirst();
