@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -199,6 +201,39 @@ TEST_F(Corrections, CountDialogShowsRefusalAndStaysOpenThenSaves)
     dialog.findChild<QPushButton *>("BitBtn1")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(testBalance(db, item, 1), 12);
+}
+
+// A text the key filter lets through ("1.2.3") or a paste around it brings is checked
+// when the dialog saves: refused with the dialog's message, nothing changed.
+TEST_F(Corrections, TextPastTheKeyFilterIsRefusedAtSave)
+{
+    const int line = stock.lineIds[0];
+    const struct {
+        const char *dialog;
+        std::function<std::unique_ptr<LineEditDialog>()> open;
+        const char *message;
+    } dialogs[] = {
+        {"count", [&] { return std::make_unique<TfrmMCount>(db.services, "A4纸 修改数量", "UIn_CG_Bill", line, "20"); },
+         "数量 必须是有效的数字！"},
+        {"price", [&] { return std::make_unique<TfrmMPrice>(db.services, "采购明细单价", "UIn_CG_Bill", line, "1"); },
+         "单价 必须是有效的数字！"},
+    };
+    const int rows = ledgerRows();
+    for (const auto &d : dialogs) {
+        for (const char *typed : {"1.2.3", "abc", "12元", "-5", "１２"}) {
+            SCOPED_TRACE(std::string(d.dialog) + " " + typed);
+            const std::unique_ptr<LineEditDialog> dialog = d.open();
+            dialog->box()->setText(typed);
+            db.dialogs.clear();
+            dialog->save();
+            EXPECT_EQ(db.dialogs.texts(), QStringList{d.message});
+            EXPECT_NE(dialog->result(), QDialog::Accepted);
+        }
+    }
+    EXPECT_DOUBLE_EQ(lineCount("UIn_CG_Bill", line), 20);
+    EXPECT_DOUBLE_EQ(db.value("select APrice from UIn_CG_Bill where ID=?", {line}).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(testBalance(db, item, 1), 20);
+    EXPECT_EQ(ledgerRows(), rows);
 }
 
 TEST_F(Corrections, PriceAndRemarkDialogsSave)
