@@ -20,6 +20,14 @@ QString lineLabel(const LineGridModel &lines, int line)
     return lines.cell(line, Code) + QLatin1Char(' ') + lines.cell(line, Name);
 }
 
+std::optional<QString> unchosenItemRefusal(const LineGridModel &lines, int line)
+{
+    const QString code = lines.cell(line, Code);
+    if (code.isEmpty() || !lines.cell(line, ItemId).isEmpty() || !lines.cell(line, Name).trimmed().isEmpty())
+        return std::nullopt;
+    return code + QStringLiteral(" 请按回车选择物品！");
+}
+
 std::optional<CheckFailure> checkQuantities(const LineGridModel &lines, const QList<int> &itemLines,
                                             bool codeOnly)
 {
@@ -54,6 +62,10 @@ std::optional<CheckFailure> checkFieldsAndLines(const QList<RequiredField> &fiel
     const QList<int> filled = itemLines(lines);
     if (filled.isEmpty())
         return CheckFailure{noLinesMessage, kGrid};
+    for (int line = 1; line <= LineGridModel::kLines; ++line) {
+        if (std::optional<QString> refusal = unchosenItemRefusal(lines, line))
+            return CheckFailure{*refusal, kGrid};
+    }
     if (std::optional<CheckFailure> failure = checkQuantities(lines, filled))
         return failure;
     return checkPrices(lines, filled);

@@ -26,6 +26,11 @@ QList<int> itemLines(const LineGridModel &lines);
 // "code name", as the messages about a line name it.
 QString lineLabel(const LineGridModel &lines, int line);
 
+// A line whose code names no item, because the picker or the new-item dialog was left
+// without a choice, is refused: code + " 请按回车选择物品！". Nothing for a line with an
+// item, or with a name (an imported purchase line, resolved by its code at save).
+std::optional<QString> unchosenItemRefusal(const LineGridModel &lines, int line);
+
 // Every line's quantity must be a number greater than 0: the first that is not gives
 // label + " 数量不能小于或等于0！" (or " 数量不是有效的数字！"), the label being
 // `lineLabel` or, with `codeOnly`, the code alone.
@@ -45,7 +50,7 @@ struct RequiredField {
 
 // The check sequence of the documents whose lines only take quantities and prices
 // (request, surplus): the required fields in order, at least one line
-// (`noLinesMessage`), the quantities, then the prices.
+// (`noLinesMessage`), no code without its item, the quantities, then the prices.
 std::optional<CheckFailure> checkFieldsAndLines(const QList<RequiredField> &fields, const LineGridModel &lines,
                                                 const QString &noLinesMessage);
 

@@ -1,5 +1,6 @@
 #include "documents/PurchaseIn.h"
 
+#include "documents/DocumentLines.h"
 #include "store/AppContext.h"
 #include "store/LedgerKinds.h"
 #include "store/Numbers.h"
@@ -32,10 +33,9 @@ std::optional<CheckFailure> checkLines(const LineGridModel &lines)
         if (!hasCode(lines, line))
             continue;
         const QString label = lines.cell(line, Code) + QLatin1Char(' ') + lines.cell(line, Name);
-        // A code alone (the new-item dialog was cancelled) names no item: the save would
-        // create one without a name. Imported lines bring a name and are created at save.
-        if (lines.cell(line, ItemId).isEmpty() && lines.cell(line, Name).trimmed().isEmpty())
-            return CheckFailure{lines.cell(line, Code) + QStringLiteral(" 请按回车选择物品！"), Focus::Grid};
+        // A code alone names no item: the save would create one without a name.
+        if (std::optional<QString> refusal = DocumentLines::unchosenItemRefusal(lines, line))
+            return CheckFailure{*refusal, Focus::Grid};
         const std::optional<double> quantity = parseNumber(lines.cell(line, Quantity));
         if (!quantity)
             return CheckFailure{label + QStringLiteral(" 数量不是有效的数字！"), Focus::Grid};

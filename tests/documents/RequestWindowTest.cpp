@@ -63,4 +63,31 @@ TEST_F(RequestWindow, AnApplicantTypedWithoutTheLookupIsRefused)
     EXPECT_EQ(count("USQ"), 0);
 }
 
+// A code whose new-item dialog was cancelled is refused, not dropped from the request.
+TEST_F(RequestWindow, ALineWithoutItsItemIsRefused)
+{
+    TfrmSQ_In window(db.services);
+    window.show();
+    box(window, "Edit2")->setText("ww");
+    whenModalOpens([](QWidget *modal) { qobject_cast<PickerDialog *>(modal)->myLoad(); });
+    QTest::keyClick(box(window, "Edit2"), Qt::Key_Return);
+    box(window, "Edit3")->setText("李四");
+    window.grid()->setCurrent(1, Code);
+    window.lines().setCell(1, Code, "dz");
+    whenModalOpens([](QWidget *modal) { qobject_cast<PickerDialog *>(modal)->myLoad(); });
+    QTest::keyClick(window.grid(), Qt::Key_Return);
+    // An unknown code opens the new-item dialog; it is cancelled.
+    window.grid()->setCurrent(2, Code);
+    window.lines().setCell(2, Code, "Z999");
+    whenModalOpens([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    QTest::keyClick(window.grid(), Qt::Key_Return);
+    ASSERT_EQ(window.lines().cell(1, ItemId), itemId("B001"));
+    ASSERT_EQ(window.lines().cell(2, ItemId), "");
+
+    save(window);
+    EXPECT_EQ(db.dialogs.lastText(), "Z999 请按回车选择物品！");
+    EXPECT_EQ(count("USQ") + count("USQ_Bill"), 0);
+    EXPECT_EQ(window.lines().cell(2, Code), "Z999");
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 namespace {
 
 using DocumentLines::CheckFailure;
+using DocumentLines::Code;
 using DocumentLines::Price;
 using DocumentLines::Quantity;
 
@@ -158,6 +159,7 @@ TEST_F(Documents, RequestChecksRunInOrder)
         {[](H &h, LineGridModel &) { h.department.clear(); h.handler.clear(); }, "请按回车选择 申请人！", "Edit2"},
         {[](H &h, LineGridModel &l) { h.handler.clear(); l.clearLine(1); }, "经办人 不能为空！请选择 经办人！", "Edit3"},
         {[](H &, LineGridModel &l) { l.clearLine(1); }, "申请物品明细 不能为空！", "StringGrid1"},
+        {[](H &, LineGridModel &l) { l.setCell(2, Code, "dz"); }, "dz 请按回车选择物品！", "StringGrid1"},
         {[](H &, LineGridModel &l) { l.setCell(1, Quantity, "-1"); }, "B001 电钻 数量不能小于或等于0！", "StringGrid1"},
     };
     for (const auto &c : cases) {
@@ -206,6 +208,7 @@ TEST_F(Documents, SurplusChecksRunInOrder)
         {[](H &h, LineGridModel &) { h.approver.clear(); h.handler.clear(); }, "审批人 不能为空！请选择 审批人！", "Edit2"},
         {[](H &h, LineGridModel &l) { h.handler.clear(); l.clearLine(1); }, "经办人 不能为空！请选择 经办人！", "Edit3"},
         {[](H &, LineGridModel &l) { l.clearLine(1); }, "报溢明细 不能为空！", "StringGrid1"},
+        {[](H &, LineGridModel &l) { l.setCell(2, Code, "dz"); }, "dz 请按回车选择物品！", "StringGrid1"},
         {[](H &, LineGridModel &l) { l.setCell(1, Quantity, "0"); }, "B001 电钻 数量不能小于或等于0！", "StringGrid1"},
     };
     for (const auto &c : cases) {
