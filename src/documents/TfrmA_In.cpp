@@ -7,6 +7,7 @@
 #include "store/TfrmDM.h"
 #include "ui/ArticleForm.h"
 #include "ui/Dialogs.h"
+#include "ui/ScreenFit.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@ TfrmA_In::TfrmA_In(AppServices services, const QString &presetCode, QWidget *par
 {
     setObjectName(QStringLiteral("frmA_In"));
     setWindowTitle(QStringLiteral("物品录入"));
+    setMinimumWidth(widthShowingTitle(this));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_form);
     addSaveAndQuitButtons(*this, [this] { BitBtn1Click(); });

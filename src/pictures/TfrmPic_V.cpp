@@ -1,5 +1,7 @@
 #include "pictures/TfrmPic_V.h"
 
+#include "ui/ScreenFit.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
@@ -19,7 +21,9 @@ TfrmPic_V::TfrmPic_V(const QString &caption, const QByteArray &picture, QWidget 
     scroll->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
-    resize(qBound(320, pixmap.width() + 40, 1200), qBound(240, pixmap.height() + 40, 900));
+    // The picture's own size with a margin, within bounds and the screen's free area.
+    const QSize natural(qBound(320, pixmap.width() + 40, 1200), qBound(240, pixmap.height() + 40, 900));
+    resize(fittedToScreen(this, natural));
 }
 
 bool TfrmPic_V::hasPicture() const

@@ -2,6 +2,7 @@
 
 #include "store/AppContext.h"
 #include "ui/Dialogs.h"
+#include "ui/ScreenFit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -10,15 +11,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
-// Pictures wider than this are shown smaller, so that a page never scrolls sideways.
+// Pictures wider than this, or than the page, are shown smaller, so that a page never
+// scrolls sideways.
 constexpr int kPictureWidth = 720;
 
 QPushButton *button(const QString &caption, const char *objectName)
@@ -47,7 +51,7 @@ HelpWindow::HelpWindow(const QUrl &manual, Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("帮助 - ") + kProgramTitle);
-    resize(1060, 720);
+    resize(fittedToScreen(this, QSize(1060, 720)));
     buildLayout();
     loadManual();
 }
@@ -96,14 +100,49 @@ void HelpWindow::loadManual()
         return;
     }
     m_page->setSource(m_manual);
-    fitPictures();
+    // The pictures are fitted whenever the page changes its width, the first time when it
+    // is shown. The long manual always scrolls: a scroll bar that came and went would
+    // change the page's width after the pictures were fitted to it.
+    m_page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_page->viewport()->installEventFilter(this);
     fillContents();
 }
 
-// Narrows the pictures wider than kPictureWidth, keeping their proportions.
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Fitted when the page's width changes. The text is laid out to the new width first,
+    // as the page itself does after this event, so that what sticks out can be measured.
+    if (watched == m_page->viewport() && event->type() == QEvent::Resize) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != resize->oldSize().width()) {
+            m_page->document()->setTextWidth(resize->size().width());
+            fitPictures();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Shows each picture at its own width or, when that is wider, at kPictureWidth or the
+// page's width, keeping its proportions.
 void HelpWindow::fitPictures()
 {
+    const int pageWidth = m_page->viewport()->width() - 2 * qCeil(m_page->document()->documentMargin());
+    const int widest = qMin(kPictureWidth, pageWidth);
+    resizePictures(widest);
+    // A picture that shares its line with the caption of the one before it sticks out by
+    // the caption's first characters: all are narrowed by what sticks out.
+    const int excess = qCeil(m_page->document()->size().width()) - m_page->viewport()->width();
+    if (excess > 0)
+        resizePictures(widest - excess);
+}
+
+void HelpWindow::resizePictures(int widest)
+{
+    widest = qMax(1, widest);
     QTextDocument *document = m_page->document();
+    // The pictures are found first and resized afterwards: a change of format may merge
+    // or split the fragments being walked.
+    QList<std::pair<int, QTextImageFormat>> resized; // position of the picture, its format
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto part = block.begin(); !part.atEnd(); ++part) {
             const QTextFragment fragment = part.fragment();
@@ -111,15 +150,20 @@ void HelpWindow::fitPictures()
                 continue;
             QTextImageFormat picture = fragment.charFormat().toImageFormat();
             const QSize size = QImageReader(m_manual.resolved(QUrl(picture.name())).toLocalFile()).size();
-            if (size.width() <= kPictureWidth)
+            const int width = qMin(size.width(), widest);
+            const int shownWidth = picture.width() > 0 ? qRound(picture.width()) : size.width();
+            if (size.isEmpty() || shownWidth == width)
                 continue;
-            picture.setWidth(kPictureWidth);
-            picture.setHeight(double(size.height()) * kPictureWidth / size.width());
-            QTextCursor cursor(document);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(picture);
+            picture.setWidth(width);
+            picture.setHeight(double(size.height()) * width / size.width());
+            resized.append({fragment.position(), picture});
         }
+    }
+    QTextCursor cursor(document);
+    for (const auto &[position, picture] : resized) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(picture);
     }
 }
 

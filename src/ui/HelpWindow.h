@@ -22,10 +22,14 @@ public:
     QTextBrowser *page() const { return m_page; }
     QListWidget *contents() const { return m_contents; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildLayout();
     void loadManual();
     void fitPictures();
+    void resizePictures(int widest);
     void fillContents();
     void jumpToChapter(QListWidgetItem *chapter);
     void find(QTextDocument::FindFlags direction);
