@@ -188,8 +188,8 @@ void TfrmWare_Q::deleteAll()
         m_services.dialogs.information(this, keptRowsText(withStock), kProgramTitle);
         return;
     }
-    if (m_services.dialogs.questionDefaultNo(this, QStringLiteral("确认要全部删除吗？该删除将不可恢复！"),
-                                             QStringLiteral("全部删除")))
+    if (confirmIrreversible(m_services.dialogs, this, QStringLiteral("确认要全部删除吗？该删除将不可恢复！"),
+                            QStringLiteral("全部删除")))
         deleteRows(ids, QString());
 }
 
