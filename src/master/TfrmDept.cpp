@@ -31,7 +31,15 @@ TfrmDept::TfrmDept(AppServices services, QWidget *parent)
 
     QSqlQuery unit = m_services.dm.select(QStringLiteral("select UName from SUnit"));
     if (unit.next())
-        m_name->setText(unit.value(0).toString());
+        m_savedName = unit.value(0).toString();
+    m_name->setText(m_savedName);
+}
+
+void TfrmDept::reject()
+{
+    if (m_name->text() != m_savedName && !confirmDiscarding(m_services.dialogs, this, QStringLiteral("单位名称")))
+        return;
+    QDialog::reject();
 }
 
 void TfrmDept::BitBtn1Click()

@@ -17,8 +17,11 @@ public:
 
 public Q_SLOTS:
     void BitBtn1Click();
+    // Esc and the close box: a changed name is discarded only after a question.
+    void reject() override;
 
 private:
     AppServices m_services;
     QLineEdit *m_name;
+    QString m_savedName; // the name as the database holds it
 };

@@ -83,6 +83,7 @@ TfrmMRX::TfrmMRX(AppServices services, QWidget *parent)
     layout->addWidget(buildGroup());
     layout->addLayout(buttons);
     load();
+    m_loaded = row();
 }
 
 QWidget *TfrmMRX::buildGroup()
@@ -198,6 +199,13 @@ DefaultSettingsRow TfrmMRX::row() const
 void TfrmMRX::choosePicturePath()
 {
     m_imagePath->setText(m_services.dialogs.existingDirectory(this, QStringLiteral("选择物品图片保存目录"), QString()));
+}
+
+void TfrmMRX::reject()
+{
+    if (row() != m_loaded && !confirmDiscarding(m_services.dialogs, this, QStringLiteral("默认项设置")))
+        return;
+    QDialog::reject();
 }
 
 void TfrmMRX::save()

@@ -17,6 +17,8 @@ struct DefaultSettingsRow {
     QString loanDays;  // a whole number of days, as typed
     QString imagePath;
     QHash<QString, bool> flags; // theFKC, theTX, YJMin, YJMax, Z_LY, Z_JY, Z_GH, Z_DB
+
+    bool operator==(const DefaultSettingsRow &) const = default;
 };
 
 // What is wrong with the row for the user, or empty text when it may be saved.
@@ -38,6 +40,8 @@ public:
 public Q_SLOTS:
     void choosePicturePath();
     void save();
+    // "退出", Esc and the close box: changed settings are discarded only after a question.
+    void reject() override;
 
 private:
     QWidget *buildGroup();
@@ -50,4 +54,5 @@ private:
     QHash<QString, QCheckBox *> m_flags;
     QLineEdit *m_loanDays;
     QLineEdit *m_imagePath;
+    DefaultSettingsRow m_loaded; // the row as the window opened
 };
