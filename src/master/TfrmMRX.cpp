@@ -176,8 +176,14 @@ void TfrmMRX::load()
     for (int i = 0; i < 3; ++i)
         m_persons.value(QLatin1String(kPersonColumns[i]))->setKeyValue(settings.value(1 + i));
     m_loanDays->setText(settings.value(4).toString());
+    // An empty folder means the default one. A default longer than the column keeps is
+    // shown as a hint and saved empty, where the box would cut it short.
     const QString path = settings.value(5).toString();
-    m_imagePath->setText(path.isEmpty() ? m_services.context.DataDir + QStringLiteral("Image") : path);
+    const QString defaultPath = m_services.context.DataDir + QStringLiteral("Image");
+    if (path.isEmpty() && defaultPath.size() > m_imagePath->maxLength())
+        m_imagePath->setPlaceholderText(defaultPath);
+    else
+        m_imagePath->setText(path.isEmpty() ? defaultPath : path);
     for (int i = 0; i < 8; ++i)
         m_flags.value(QLatin1String(kFlagColumns[i]))->setChecked(settings.value(6 + i).toBool());
 }
@@ -198,7 +204,16 @@ DefaultSettingsRow TfrmMRX::row() const
 
 void TfrmMRX::choosePicturePath()
 {
-    m_imagePath->setText(m_services.dialogs.existingDirectory(this, QStringLiteral("选择物品图片保存目录"), QString()));
+    const QString folder = m_services.dialogs.existingDirectory(this, QStringLiteral("选择物品图片保存目录"), QString());
+    // The settings keep a folder of at most maxLength() characters: a longer one is
+    // refused, never cut short.
+    if (folder.size() > m_imagePath->maxLength()) {
+        m_services.dialogs.information(
+            this, QStringLiteral("所选目录的路径超过%1个字符，请选择路径较短的目录。").arg(m_imagePath->maxLength()),
+            kProgramTitle);
+        return;
+    }
+    m_imagePath->setText(folder);
 }
 
 void TfrmMRX::reject()

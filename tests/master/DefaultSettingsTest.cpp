@@ -125,6 +125,28 @@ TEST_F(DefaultSettings, ARemovedPersonIsSavedEmptyAndACancelledPickerEmptiesTheP
     EXPECT_EQ(settingsRow(), QStringLiteral("1||||7||01000000"));
 }
 
+TEST_F(DefaultSettings, AFolderLongerThanTheSettingKeepsIsNeverCutShort)
+{
+    // A chosen folder of 51 characters is refused and the path stays as it was.
+    db.dm.myESQL(QStringLiteral("update SMRX set ImgPath='/old'"));
+    TfrmMRX window(db.services);
+    db.dialogs.fileNames << QStringLiteral("/") + QString(50, QLatin1Char('a'));
+    child<QPushButton>(window, "choosePath")->click();
+    EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("所选目录的路径超过50个字符，请选择路径较短的目录。"));
+    EXPECT_EQ(child<QLineEdit>(window, "ImgPath")->text(), QStringLiteral("/old"));
+
+    // A default folder too long for the box is shown as a hint and saved empty, which
+    // means that same folder at the next start.
+    db.dm.myESQL(QStringLiteral("update SMRX set ImgPath=''"));
+    db.context.DataDir = QStringLiteral("/home/a.user.with.a.long.name/.local/share/朔禾物品管理软件/");
+    TfrmMRX longDefault(db.services);
+    QLineEdit *path = child<QLineEdit>(longDefault, "ImgPath");
+    EXPECT_EQ(path->text(), QString());
+    EXPECT_EQ(path->placeholderText(), db.context.DataDir + QStringLiteral("Image"));
+    save(longDefault);
+    EXPECT_EQ(db.value(QStringLiteral("select ImgPath from SMRX")).toString(), QString());
+}
+
 TEST_F(DefaultSettings, ASaveThatChangesNoRowIsReported)
 {
     db.dm.myESQL(QStringLiteral("delete from SMRX"));
