@@ -236,19 +236,12 @@ QString save(AppServices &services, const Kind &kind, const Header &header, cons
     const QString requestCounter = kind.requestCounter.isEmpty() ? QString() : QStringLiteral(
         "UPDATE USQ_Bill SET %1 = coalesce(%1, 0) + ? WHERE (ID = ?)").arg(kind.requestCounter);
     return inWriteTransaction(dm, [&] {
-        QList<TfrmDM::BalanceKey> balances;
-        for (int line = 1; line <= LineGridModel::kLines; ++line) {
-            if (holdsItem(kind, lines, line))
-                balances.append({header.storageId, lines.cell(line, kind.columns.itemId)});
-        }
-        dm.lockBalances(balances);
-        if (std::optional<DocumentRefusal> refusal = checkStock(services, kind, header, lines))
-            throw RefusedSave(*refusal);
-
-        const QString num = dm.NewNum(kind.table);
-        dm.myESQL(kind.headerStatement,
-                  kind.headerValues(header, num, services.context.CurUserName, services.context.LoginDate));
-        int saved = 0;
+        const QString num = dm.insertNumbered(
+            kind.table, kind.headerStatement,
+            kind.headerValues(header, QString(), services.context.CurUserName, services.context.LoginDate));
+        QList<QVariantList> lineRows;
+        QList<TfrmDM::Movement> movements;
+        QList<int> movedLines; // the line of each movement
         for (int line = 1; line <= LineGridModel::kLines; ++line) {
             if (!holdsItem(kind, lines, line))
                 continue;
@@ -258,20 +251,24 @@ QString save(AppServices &services, const Kind &kind, const Header &header, cons
             values.storageId = header.storageId.toInt();
             values.quantity = cellNumber(lines, line, Quantity);
             values.remark = lines.cell(line, Remark);
-            values.myID = ++saved;
+            values.myID = int(movedLines.size()) + 1;
             values.price = cellNumber(lines, line, Price);
             if (kind.columns.loanDays >= 0)
                 values.loanDays = parseWholeNumber(lines.cell(line, kind.columns.loanDays)).value_or(0);
-            const QString item = lines.cell(line, kind.columns.itemId);
-            const QString quantity = numberText(values.quantity);
-            dm.SaveWare(item, QStringLiteral("-") + quantity, header.storageId);
-            dm.myESQL(kind.lineStatement, kind.lineValues(values));
-            dm.mySaveUWList(kind.ledgerKind, num, header.storageId, item, QStringLiteral("0"), quantity);
+            lineRows << kind.lineValues(values);
             const QString requestLine = kind.columns.requestLine >= 0 ? lines.cell(line, kind.columns.requestLine)
                                                                       : QString();
             if (!requestCounter.isEmpty() && !requestLine.isEmpty())
                 dm.myESQL(requestCounter, {values.quantity, requestLine.toInt()});
+            movements.append({{header.storageId, lines.cell(line, kind.columns.itemId)}, 0, values.quantity,
+                              kind.ledgerKind, num});
+            movedLines << line;
         }
+        dm.insertRows(kind.lineStatement, lineRows);
+        // The stock test again, on the balances as this save leaves them.
+        const std::optional<qsizetype> overdrawn = dm.bookMovements(movements);
+        if (overdrawn && !services.context.AllowNegativeStock)
+            throw RefusedSave({lineLabel(lines, movedLines[*overdrawn]) + kind.stockMessage, kGrid});
         return num;
     });
 }

@@ -56,20 +56,16 @@ int lineReturningTooMuch(TfrmDM &dm, const LineGridModel &lines, const QList<int
     return 0;
 }
 
-// Locks what a return writes besides its own rows, in the order every save keeps: the
-// balances it books back into, then the issue lines it counts against, by table and ID.
-void lockRowsOfReturn(TfrmDM &dm, const LineGridModel &lines, const QList<int> &filled)
+// Locks the issue lines a return counts against, by table and ID: after the balances,
+// the order every save and line change keeps.
+void lockIssueLines(TfrmDM &dm, const LineGridModel &lines, const QList<int> &filled)
 {
-    QList<TfrmDM::BalanceKey> balances;
-    std::set<std::pair<QString, int>> issueLines;
-    for (int line : filled) {
-        balances.append({lines.cell(line, StorageId), lines.cell(line, ItemId)});
-        issueLines.emplace(sourceTable(lines, line), lines.cell(line, SourceLineId).toInt());
-    }
-    dm.lockBalances(balances);
     const QString lock = lockClause(dm.engine());
     if (lock.isEmpty())
         return;
+    std::set<std::pair<QString, int>> issueLines;
+    for (int line : filled)
+        issueLines.emplace(sourceTable(lines, line), lines.cell(line, SourceLineId).toInt());
     for (const auto &[table, id] : issueLines)
         dm.select(QStringLiteral("select ID from %1 where ID=?").arg(table) + lock, {id});
 }
@@ -171,30 +167,35 @@ QString save(AppServices &services, const Header &header, const LineGridModel &l
     TfrmDM &dm = services.dm;
     const QList<int> filled = itemLines(lines);
     return inWriteTransaction(dm, [&] {
-        lockRowsOfReturn(dm, lines, filled);
-        if (const int line = lineReturningTooMuch(dm, lines, filled))
-            throw RefusedSave({returnsTooMuch(lines, line), kGrid});
-
-        const QString num = dm.NewNum(QStringLiteral("UIn_GH"));
-        dm.myESQL(QStringLiteral("insert into UIn_GH(theNum,theGHPro,theBGPro,myDate,theUser,Remark,theDate,theDel) "
-                                 "Values(?,?,?,?,?,?,?,0)"),
-                  {num, header.returner, header.handler, header.date, services.context.CurUserName,
-                   header.remark, services.context.LoginDate});
-        int saved = 0;
+        const QString num = dm.insertNumbered(
+            QStringLiteral("UIn_GH"),
+            QStringLiteral("insert into UIn_GH(theNum,theGHPro,theBGPro,myDate,theUser,Remark,theDate,theDel) "
+                           "Values(?,?,?,?,?,?,?,0)"),
+            {QString(), header.returner, header.handler, header.date, services.context.CurUserName,
+             header.remark, services.context.LoginDate});
+        QList<QVariantList> lineRows;
+        QList<TfrmDM::Movement> movements;
         for (int line : filled) {
-            const QString table = sourceTable(lines, line);
-            const QString issueLineId = lines.cell(line, SourceLineId);
             const double quantity = cellNumber(lines, line, Quantity);
             const QString itemId = lines.cell(line, ItemId);
             const QString storageId = lines.cell(line, StorageId);
-            dm.myESQL(QStringLiteral("Update %1 Set GHCount=round(coalesce(GHCount, 0)+?, 4) where ID=?").arg(table),
-                      {quantity, issueLineId.toInt()});
-            dm.SaveWare(itemId, numberText(quantity), storageId);
-            dm.myESQL(QStringLiteral("insert into UIn_GH_Bill(theNum,AID,SID,theCount,Remark,myID,theDel,JYID,JYT) "
+            lineRows.append({num, itemId.toInt(), storageId.toInt(), quantity, lines.cell(line, Remark),
+                             int(lineRows.size()) + 1, lines.cell(line, SourceLineId).toInt(), sourceTable(lines, line)});
+            movements.append({{storageId, itemId}, quantity, 0, LedgerKind::LoanReturn, num});
+        }
+        dm.insertRows(QStringLiteral("insert into UIn_GH_Bill(theNum,AID,SID,theCount,Remark,myID,theDel,JYID,JYT) "
                                      "Values(?,?,?,?,?,?,0,?,?)"),
-                      {num, itemId.toInt(), storageId.toInt(), quantity, lines.cell(line, Remark), ++saved,
-                       issueLineId.toInt(), table});
-            dm.mySaveUWList(LedgerKind::LoanReturn, num, storageId, itemId, numberText(quantity), QStringLiteral("0"));
+                      lineRows);
+        dm.bookMovements(movements);
+
+        // The returnable counts again, on the locked issue lines.
+        lockIssueLines(dm, lines, filled);
+        if (const int line = lineReturningTooMuch(dm, lines, filled))
+            throw RefusedSave({returnsTooMuch(lines, line), kGrid});
+        for (int line : filled) {
+            dm.myESQL(QStringLiteral("Update %1 Set GHCount=round(coalesce(GHCount, 0)+?, 4) where ID=?")
+                          .arg(sourceTable(lines, line)),
+                      {cellNumber(lines, line, Quantity), lines.cell(line, SourceLineId).toInt()});
         }
         return num;
     });

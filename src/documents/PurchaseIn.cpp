@@ -11,6 +11,7 @@
 #include "ui/LineGridModel.h"
 
 #include <QHash>
+#include <map>
 
 namespace PurchaseIn {
 
@@ -122,38 +123,44 @@ QString save(AppServices &services, const Header &header, LineGridModel &lines)
     }
     QHash<int, QString> itemIds; // line → the item's ID, found or created by the save
     const QString num = inWriteTransaction(dm, [&] {
-        QList<TfrmDM::BalanceKey> balances;
         for (int line : filled) {
-            QString itemId = lines.cell(line, ItemId);
+            const QString itemId = lines.cell(line, ItemId);
             itemIds[line] = itemId.isEmpty() ? NewArticle(services, lines, line) : itemId;
-            balances.append({header.storageId, itemIds[line]});
         }
-        dm.lockBalances(balances);
-
-        const QString num = dm.NewNum(QStringLiteral("UIn_CG"));
-        dm.myESQL(QStringLiteral("insert into UIn_CG(theNum,theUser,myDate,theCGPro,theBGPro,MID,SID,Remark,"
-                                 "theDate,theDel,SName) Values(?,?,?,?,?,?,?,?,?,0,?)"),
-                  {num, services.context.CurUserName, header.date, header.purchaser, header.handler,
-                   header.supplierId.toInt(), header.storageId.toInt(), header.remark,
-                   services.context.LoginDate, header.storageName});
-        int saved = 0;
+        const QString num = dm.insertNumbered(
+            QStringLiteral("UIn_CG"),
+            QStringLiteral("insert into UIn_CG(theNum,theUser,myDate,theCGPro,theBGPro,MID,SID,Remark,"
+                           "theDate,theDel,SName) Values(?,?,?,?,?,?,?,?,?,0,?)"),
+            {QString(), services.context.CurUserName, header.date, header.purchaser, header.handler,
+             header.supplierId.toInt(), header.storageId.toInt(), header.remark,
+             services.context.LoginDate, header.storageName});
+        QList<QVariantList> lineRows;
+        QList<TfrmDM::Movement> movements;
+        std::map<int, double> prices; // item → the price of its last line
         for (int line : filled) {
             const QString &itemId = itemIds[line];
-            const QString quantity = numberText(number(lines, line, Quantity));
-            dm.SaveWare(itemId, quantity, header.storageId);
-            dm.myESQL(QStringLiteral("insert into UIn_CG_Bill(theNum,AID,APrice,theCount,SID,Remark,myID,theDel) "
-                                     "Values(?,?,?,?,?,?,?,0)"),
-                      {num, itemId.toInt(), number(lines, line, Price), number(lines, line, Quantity),
-                       header.storageId.toInt(), lines.cell(line, Remark), ++saved});
-            dm.myESQL(QStringLiteral("Update UArticle Set APrice=? Where ID=?"),
-                      {number(lines, line, Price), itemId.toInt()});
-            dm.mySaveUWList(LedgerKind::PurchaseIn, num, header.storageId, itemId, quantity, QStringLiteral("0"));
+            lineRows.append({num, itemId.toInt(), number(lines, line, Price), number(lines, line, Quantity),
+                             header.storageId.toInt(), lines.cell(line, Remark), int(lineRows.size()) + 1});
             const QString requestLine = lines.cell(line, RequestLineId);
             if (!requestLine.isEmpty()) {
                 dm.myESQL(QStringLiteral("UPDATE USQ_Bill SET theCG = coalesce(theCG, 0) + ? WHERE (ID = ?)"),
                           {number(lines, line, Quantity), requestLine.toInt()});
             }
+            movements.append({{header.storageId, itemId}, number(lines, line, Quantity), 0,
+                              LedgerKind::PurchaseIn, num});
+            prices[itemId.toInt()] = number(lines, line, Price);
         }
+        dm.insertRows(QStringLiteral("insert into UIn_CG_Bill(theNum,AID,APrice,theCount,SID,Remark,myID,theDel) "
+                                     "Values(?,?,?,?,?,?,?,0)"),
+                      lineRows);
+        // The items' prices by item, before the balances: two purchases of the same items
+        // lock them in one order. A price that stays the same is not written, so its item
+        // is not locked.
+        for (const auto &[itemId, price] : prices) {
+            dm.myESQL(QStringLiteral("Update UArticle Set APrice=? Where ID=? AND (APrice IS NULL OR APrice<>?)"),
+                      {price, itemId, price});
+        }
+        dm.bookMovements(movements);
         return num;
     });
 

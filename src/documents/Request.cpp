@@ -23,18 +23,20 @@ QString save(AppServices &services, const Header &header, const LineGridModel &l
 {
     TfrmDM &dm = services.dm;
     return inWriteTransaction(dm, [&] {
-        const QString num = dm.NewNum(QStringLiteral("USQ"));
-        dm.myESQL(QStringLiteral("insert into USQ(theNum,theUser,myDate,theSQPro,theBGPro,Remark,theDate,DName,theDel) "
-                                 "Values(?,?,?,?,?,?,?,?,0)"),
-                  {num, services.context.CurUserName, header.date, header.applicant, header.handler,
-                   header.remark, services.context.LoginDate, header.department});
-        int saved = 0;
+        const QString num = dm.insertNumbered(
+            QStringLiteral("USQ"),
+            QStringLiteral("insert into USQ(theNum,theUser,myDate,theSQPro,theBGPro,Remark,theDate,DName,theDel) "
+                           "Values(?,?,?,?,?,?,?,?,0)"),
+            {QString(), services.context.CurUserName, header.date, header.applicant, header.handler,
+             header.remark, services.context.LoginDate, header.department});
+        QList<QVariantList> lineRows;
         for (int line : itemLines(lines)) {
-            dm.myESQL(QStringLiteral("insert into USQ_Bill(theNum,AID,APrice,theCount,Remark,myID,theDel,theCG,theLY,theJY) "
-                                     "Values(?,?,?,?,?,?,0,0,0,0)"),
-                      {num, lines.cell(line, ItemId).toInt(), cellNumber(lines, line, Price),
-                       cellNumber(lines, line, Quantity), lines.cell(line, Remark), ++saved});
+            lineRows.append({num, lines.cell(line, ItemId).toInt(), cellNumber(lines, line, Price),
+                             cellNumber(lines, line, Quantity), lines.cell(line, Remark), int(lineRows.size()) + 1});
         }
+        dm.insertRows(QStringLiteral("insert into USQ_Bill(theNum,AID,APrice,theCount,Remark,myID,theDel,theCG,theLY,theJY) "
+                                     "Values(?,?,?,?,?,?,0,0,0,0)"),
+                      lineRows);
         return num;
     });
 }

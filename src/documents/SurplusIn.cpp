@@ -25,27 +25,25 @@ QString save(AppServices &services, const Header &header, const LineGridModel &l
     TfrmDM &dm = services.dm;
     const QList<int> filled = itemLines(lines);
     return inWriteTransaction(dm, [&] {
-        QList<TfrmDM::BalanceKey> balances;
-        for (int line : filled)
-            balances.append({header.storageId, lines.cell(line, ItemId)});
-        dm.lockBalances(balances);
-
-        const QString num = dm.NewNum(QStringLiteral("UIn_BY"));
-        dm.myESQL(QStringLiteral("insert into UIn_BY(theNum,thePZPro,theBGPro,myDate,theUser,Remark,theDate,theDel,SName) "
-                                 "Values(?,?,?,?,?,?,?,0,?)"),
-                  {num, header.approver, header.handler, header.date, services.context.CurUserName,
-                   header.remark, services.context.LoginDate, header.storageName});
-        int saved = 0;
+        const QString num = dm.insertNumbered(
+            QStringLiteral("UIn_BY"),
+            QStringLiteral("insert into UIn_BY(theNum,thePZPro,theBGPro,myDate,theUser,Remark,theDate,theDel,SName) "
+                           "Values(?,?,?,?,?,?,?,0,?)"),
+            {QString(), header.approver, header.handler, header.date, services.context.CurUserName,
+             header.remark, services.context.LoginDate, header.storageName});
+        QList<QVariantList> lineRows;
+        QList<TfrmDM::Movement> movements;
         for (int line : filled) {
             const QString itemId = lines.cell(line, ItemId);
-            const QString quantity = numberText(cellNumber(lines, line, Quantity));
-            dm.SaveWare(itemId, quantity, header.storageId);
-            dm.myESQL(QStringLiteral("insert into UIn_BY_Bill(theNum,AID,SID,theCount,Remark,myID,thePrice,theDel) "
-                                     "Values(?,?,?,?,?,?,?,0)"),
-                      {num, itemId.toInt(), header.storageId.toInt(), cellNumber(lines, line, Quantity),
-                       lines.cell(line, Remark), ++saved, cellNumber(lines, line, Price)});
-            dm.mySaveUWList(LedgerKind::Surplus, num, header.storageId, itemId, quantity, QStringLiteral("0"));
+            const double quantity = cellNumber(lines, line, Quantity);
+            lineRows.append({num, itemId.toInt(), header.storageId.toInt(), quantity, lines.cell(line, Remark),
+                             int(lineRows.size()) + 1, cellNumber(lines, line, Price)});
+            movements.append({{header.storageId, itemId}, quantity, 0, LedgerKind::Surplus, num});
         }
+        dm.insertRows(QStringLiteral("insert into UIn_BY_Bill(theNum,AID,SID,theCount,Remark,myID,thePrice,theDel) "
+                                     "Values(?,?,?,?,?,?,?,0)"),
+                      lineRows);
+        dm.bookMovements(movements);
         return num;
     });
 }

@@ -16,6 +16,7 @@ using namespace DocumentLines;
 namespace {
 
 const QString kSourceList = QStringLiteral("DBLookupComboBox1");
+const QString kStockRefusal = QStringLiteral(" 的库存不足，不能调拨！");
 
 // The first line whose item the source storage cannot give: the item's quantities
 // over all lines against its balance there now.
@@ -29,7 +30,7 @@ std::optional<CheckFailure> checkSourceStock(TfrmDM &dm, const Header &header, c
         const QString itemId = lines.cell(line, ItemId);
         const double balance = dm.myRetKCCount(header.sourceId, itemId).toDouble();
         if (roundMoney(wanted.value(itemId)) > balance)
-            return CheckFailure{lineLabel(lines, line) + QStringLiteral(" 的库存不足，不能调拨！"), kGrid};
+            return CheckFailure{lineLabel(lines, line) + kStockRefusal, kGrid};
     }
     return std::nullopt;
 }
@@ -70,35 +71,29 @@ QString save(AppServices &services, const Header &header, const LineGridModel &l
     TfrmDM &dm = services.dm;
     const QList<int> filled = itemLines(lines);
     return inWriteTransaction(dm, [&] {
-        QList<TfrmDM::BalanceKey> balances;
-        for (int line : filled) {
-            balances.append({header.sourceId, lines.cell(line, ItemId)});
-            balances.append({header.destinationId, lines.cell(line, ItemId)});
-        }
-        dm.lockBalances(balances);
-        if (!services.context.AllowNegativeStock) {
-            if (std::optional<CheckFailure> failure = checkSourceStock(dm, header, lines, filled))
-                throw RefusedSave(*failure);
-        }
-
-        const QString num = dm.NewNum(QStringLiteral("UDB"));
-        dm.myESQL(QStringLiteral("insert into UDB(theNum,theUser,myDate,theBGPro,DBName,RKName,Remark,theDate,theDel) "
-                                 "Values(?,?,?,?,?,?,?,?,0)"),
-                  {num, services.context.CurUserName, header.date, header.handler, header.sourceName,
-                   header.destinationName, header.remark, services.context.LoginDate});
-        int saved = 0;
+        const QString num = dm.insertNumbered(
+            QStringLiteral("UDB"),
+            QStringLiteral("insert into UDB(theNum,theUser,myDate,theBGPro,DBName,RKName,Remark,theDate,theDel) "
+                           "Values(?,?,?,?,?,?,?,?,0)"),
+            {QString(), services.context.CurUserName, header.date, header.handler, header.sourceName,
+             header.destinationName, header.remark, services.context.LoginDate});
+        QList<QVariantList> lineRows;
+        QList<TfrmDM::Movement> movements; // out of the source, into the destination, line by line
         for (int line : filled) {
             const QString itemId = lines.cell(line, ItemId);
-            const QString quantity = numberText(cellNumber(lines, line, Quantity));
-            dm.SaveWare(itemId, QLatin1Char('-') + quantity, header.sourceId);
-            dm.mySaveUWList(LedgerKind::TransferOut, num, header.sourceId, itemId, QStringLiteral("0"), quantity);
-            dm.SaveWare(itemId, quantity, header.destinationId);
-            dm.mySaveUWList(LedgerKind::TransferIn, num, header.destinationId, itemId, quantity, QStringLiteral("0"));
-            dm.myESQL(QStringLiteral("insert into UDB_Bill(theNum,AID,theCount,thePrice,Remark,myID,DBID,RKID,theDel) "
-                                     "Values(?,?,?,?,?,?,?,?,0)"),
-                      {num, itemId.toInt(), cellNumber(lines, line, Quantity), cellNumber(lines, line, Price),
-                       lines.cell(line, Remark), ++saved, header.sourceId.toInt(), header.destinationId.toInt()});
+            const double quantity = cellNumber(lines, line, Quantity);
+            lineRows.append({num, itemId.toInt(), quantity, cellNumber(lines, line, Price), lines.cell(line, Remark),
+                             int(lineRows.size()) + 1, header.sourceId.toInt(), header.destinationId.toInt()});
+            movements.append({{header.sourceId, itemId}, 0, quantity, LedgerKind::TransferOut, num});
+            movements.append({{header.destinationId, itemId}, quantity, 0, LedgerKind::TransferIn, num});
         }
+        dm.insertRows(QStringLiteral("insert into UDB_Bill(theNum,AID,theCount,thePrice,Remark,myID,DBID,RKID,theDel) "
+                                     "Values(?,?,?,?,?,?,?,?,0)"),
+                      lineRows);
+        // The stock test again, on the source's balances as this save leaves them.
+        const std::optional<qsizetype> overdrawn = dm.bookMovements(movements);
+        if (overdrawn && !services.context.AllowNegativeStock)
+            throw RefusedSave({lineLabel(lines, filled[*overdrawn / 2]) + kStockRefusal, kGrid});
         return num;
     });
 }

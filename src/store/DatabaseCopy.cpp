@@ -4,7 +4,7 @@
 
 namespace {
 
-// As long as the program's own connection waits for a writer (QSQLITE_BUSY_TIMEOUT).
+// About as long as the program's own connection waits for a writer (shareFileWithOtherDesks).
 constexpr int kBusyTimeoutMs = 5000;
 
 CopyIntoResult resultOf(int code)

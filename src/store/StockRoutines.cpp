@@ -7,6 +7,7 @@
 #include "store/TfrmDM.h"
 
 #include <QDate>
+#include <map>
 #include <set>
 
 namespace {
@@ -27,6 +28,12 @@ double quantityValue(const QString &text)
     return roundMoney(*quantity);
 }
 
+// What a movement adds to its balance.
+double changeOf(const TfrmDM::Movement &movement)
+{
+    return roundMoney(roundMoney(movement.in) - roundMoney(movement.out));
+}
+
 bool isNumberedTable(const QString &tableName)
 {
     if (tableName == QStringLiteral("UArticle"))
@@ -44,18 +51,23 @@ void TfrmDM::SaveWare(const QString &aid, const QString &delta, const QString &s
 {
     if (aid.isEmpty() || delta.isEmpty() || sid.isEmpty())
         return;
-    const qlonglong item = keyValue(aid, "物品");
-    const qlonglong storage = keyValue(sid, "仓库");
-    const double change = quantityValue(delta);
-    if (myESQL(QStringLiteral("update UWare Set WCount=round(WCount+?, 4) Where AID=? AND SID=?"),
-               {change, item, storage}) > 0)
-        return;
+    changeBalance(keyValue(sid, "仓库"), keyValue(aid, "物品"), quantityValue(delta));
+}
+
+double TfrmDM::changeBalance(qlonglong storage, qlonglong item, double change)
+{
+    QVariantList balance = firstColumn(
+        QStringLiteral("UPDATE UWare SET WCount = round(WCount + ?, 4) WHERE SID = ? AND AID = ? RETURNING WCount"),
+        {change, storage, item});
+    if (!balance.isEmpty())
+        return balance.first().toDouble();
     // The first movement: an upsert, so two desks making it at the same moment both land
     // on the one row the unique (AID, SID) index allows. (Not for every movement: a
     // server takes a new ID for every upsert, even one that only updates.)
-    myESQL(QStringLiteral("INSERT INTO UWare(AID, WCount, SID) VALUES(?, ?, ?) ON CONFLICT(AID, SID) "
-                          "DO UPDATE SET WCount = round(UWare.WCount + excluded.WCount, 4)"),
-           {item, change, storage});
+    balance = firstColumn(QStringLiteral("INSERT INTO UWare(AID, WCount, SID) VALUES(?, ?, ?) ON CONFLICT(AID, SID) "
+                                         "DO UPDATE SET WCount = round(UWare.WCount + excluded.WCount, 4) RETURNING WCount"),
+                          {item, change, storage});
+    return balance.value(0).toDouble();
 }
 
 void TfrmDM::lockBalances(const QList<BalanceKey> &balances)
@@ -73,6 +85,45 @@ void TfrmDM::lockBalances(const QList<BalanceKey> &balances)
                {item, storage});
         firstColumn(lockRow, {storage, item});
     }
+}
+
+std::optional<qsizetype> TfrmDM::bookMovements(const QList<Movement> &movements)
+{
+    using Key = std::pair<qlonglong, qlonglong>; // (storage, item): the order of the locks
+    QList<Key> keys;
+    std::map<Key, double> changes;
+    for (const Movement &movement : movements) {
+        keys << Key{keyValue(movement.balance.storageId, "仓库"), keyValue(movement.balance.itemId, "物品")};
+        changes[keys.last()] = roundMoney(changes[keys.last()] + changeOf(movement));
+    }
+    std::map<Key, double> balances; // after all movements
+    for (const auto &[key, change] : changes)
+        balances[key] = changeBalance(key.first, key.second, change);
+
+    // Each ledger row holds the balance after its own movement, counted back from the
+    // balance after the last one.
+    QList<double> balanceAfter(movements.size());
+    std::map<Key, double> running = balances;
+    for (qsizetype index = movements.size() - 1; index >= 0; --index) {
+        balanceAfter[index] = running[keys[index]];
+        running[keys[index]] = roundMoney(running[keys[index]] - changeOf(movements[index]));
+    }
+    QList<QVariantList> ledgerRows;
+    for (qsizetype index = 0; index < movements.size(); ++index) {
+        const Movement &movement = movements[index];
+        ledgerRows.append({movement.ledgerKind, movement.number, keys[index].first, keys[index].second,
+                           roundMoney(movement.in), roundMoney(movement.out), m_context.LoginDate,
+                           m_context.CurUserName, balanceAfter[index]});
+    }
+    insertRows(QStringLiteral("INSERT INTO UWList(theType, theNum, SID, AID, theIn, theOut, theDate, UName, KCCount) "
+                              "VALUES(?,?,?,?,?,?,?,?,?)"),
+               ledgerRows);
+
+    for (qsizetype index = 0; index < movements.size(); ++index) {
+        if (movements[index].out > 0 && balances[keys[index]] < 0)
+            return index;
+    }
+    return std::nullopt;
 }
 
 QString TfrmDM::myRetKCCount(const QString &sid, const QString &aid)
@@ -96,26 +147,39 @@ void TfrmDM::mySaveUWList(const QString &theType, const QString &theNum, const Q
             balance});
 }
 
-QString TfrmDM::NewNum(const QString &tableName)
+QString TfrmDM::nextNumber(const QString &tableName)
 {
     // The table name goes into the statement text, so only the known tables pass.
     if (!isNumberedTable(tableName))
         throw InputError(QStringLiteral("没有编号的表：%1").arg(tableName));
     const QDate loginDay = QDate::fromString(m_context.LoginDate, QStringLiteral("yyyy-MM-dd"));
-    const QString day = loginDay.toString(QStringLiteral("yyMMdd"));
+    const qlonglong count =
+        firstColumn(QStringLiteral("INSERT INTO SNumber(theTable, theDate, theCount) VALUES(?, ?, 1) "
+                                   "ON CONFLICT(theTable, theDate) DO UPDATE SET theCount = SNumber.theCount + 1 "
+                                   "RETURNING theCount"),
+                    {tableName, m_context.LoginDate})
+            .value(0)
+            .toLongLong();
+    return loginDay.toString(QStringLiteral("yyMMdd")) + QString::number(count).rightJustified(4, QLatin1Char('0'));
+}
+
+QString TfrmDM::NewNum(const QString &tableName)
+{
     // The counter row stays locked until the save commits, so no other desk takes the
     // same count; a number that already exists (written before numbers were counted, or
     // an item code typed by hand) is passed over.
     for (;;) {
-        const qlonglong count =
-            firstColumn(QStringLiteral("INSERT INTO SNumber(theTable, theDate, theCount) VALUES(?, ?, 1) "
-                                       "ON CONFLICT(theTable, theDate) DO UPDATE SET theCount = SNumber.theCount + 1 "
-                                       "RETURNING theCount"),
-                        {tableName, m_context.LoginDate})
-                .value(0)
-                .toLongLong();
-        const QString number = day + QString::number(count).rightJustified(4, QLatin1Char('0'));
+        const QString number = nextNumber(tableName);
         if (firstColumn(QStringLiteral("select ID from %1 Where theNum=?").arg(tableName), {number}).isEmpty())
             return number;
+    }
+}
+
+QString TfrmDM::insertNumbered(const QString &tableName, const QString &statement, QVariantList values)
+{
+    for (;;) {
+        values[0] = nextNumber(tableName);
+        if (!firstColumn(statement + QStringLiteral(" ON CONFLICT(theNum) DO NOTHING RETURNING theNum"), values).isEmpty())
+            return values[0].toString();
     }
 }

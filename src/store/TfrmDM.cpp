@@ -11,9 +11,13 @@
 #include <QStringList>
 
 #include <QFile>
+#include <QSqlDriver>
 #include <atomic>
-#include <sys/vfs.h>
+#include <chrono>
 #include <libpq-fe.h>
+#include <sqlite3.h>
+#include <sys/vfs.h>
+#include <thread>
 
 namespace {
 
@@ -26,6 +30,39 @@ bool connectionLost(const QSqlDatabase &database)
 
 // How long a write on SQLite waits for another connection's write to end.
 constexpr int kBusyTimeoutMs = 10000;
+
+// SQLite's own wait sleeps longer at each look (1, 2, 5, 10 … up to 100 ms), far longer
+// than another desk's save holds the file: the waiting desk would sleep on while the
+// file is free, and several desks saving at once would save less than one alone. This
+// wait looks again every quarter of a millisecond, up to kBusyTimeoutMs in all.
+int waitWhileBusy(void *, int looks)
+{
+    constexpr int kPauseMicroseconds = 250;
+    if (qint64(looks) * kPauseMicroseconds >= kBusyTimeoutMs * 1000LL)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(kPauseMicroseconds));
+    return 1;
+}
+
+// The log pages after which a commit copies the log into the database file, as SQLite's
+// own checkpoint does.
+constexpr int kCheckpointPages = 1000;
+
+// After a commit that leaves the log that long: copies it into the database file and,
+// when no other desk writes or reads from the log at that moment, lets the next write
+// start the log afresh. SQLite's own (passive) checkpoint never starts it afresh while
+// other desks read all the time, as they do when several save at once: the log would grow
+// without end and every commit would copy and sync again. Nothing here waits for another
+// desk; when one is busy the log is tried again at a later commit.
+int checkpointLog(void *, sqlite3 *connection, const char *schema, int pages)
+{
+    if (pages < kCheckpointPages)
+        return SQLITE_OK;
+    sqlite3_busy_handler(connection, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(connection, schema, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    sqlite3_busy_handler(connection, waitWhileBusy, nullptr);
+    return SQLITE_OK;
+}
 
 // True for a file in a shared folder of another computer (NFS, SMB): there the
 // write-ahead log cannot work, its index lives in each computer's own memory.
@@ -72,6 +109,16 @@ QString namesStatement(const QString &column, const QString &table, SqlEngine en
 
 } // namespace
 
+void shareFileWithOtherDesks(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3_busy_handler(connection, waitWhileBusy, nullptr);
+    sqlite3_wal_hook(connection, checkpointLog, nullptr);
+}
+
 QString placeholders(qsizetype count)
 {
     QStringList marks;
@@ -111,12 +158,11 @@ void TfrmDM::openFile(const QString &fileName)
 
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     database.setDatabaseName(fileName);
-    // A write waits while another program writes the same file (see Transaction).
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     QString failure;
     if (!database.open()) {
         failure = database.lastError().text();
     } else {
+        shareFileWithOtherDesks(database);
         // SQLite reads the file only at the first statement: ask it now, so a file that is
         // not a database is refused here and not in the middle of some window.
         QSqlQuery probe(database);
@@ -292,6 +338,22 @@ int TfrmDM::insertRow(const QString &statement, const QVariantList &values)
     if (!query.next())
         throw DatabaseError(QStringLiteral("数据库没有返回新记录的编号，本次操作没有保存。"));
     return query.value(0).toInt();
+}
+
+void TfrmDM::insertRows(const QString &statement, const QList<QVariantList> &rows)
+{
+    // Few enough that the bound values stay within what either engine takes in a statement.
+    constexpr qsizetype kRowsPerStatement = 100;
+    const qsizetype valuesAt = statement.lastIndexOf(QLatin1String("values"), -1, Qt::CaseInsensitive) + 6;
+    const QString head = statement.left(valuesAt);
+    const QString row = statement.mid(valuesAt).trimmed();
+    for (qsizetype first = 0; first < rows.size(); first += kRowsPerStatement) {
+        const QList<QVariantList> some = rows.mid(first, kRowsPerStatement);
+        QVariantList values;
+        for (const QVariantList &rowValues : some)
+            values += rowValues;
+        myESQL(head + QLatin1Char(' ') + QStringList(some.size(), row).join(QLatin1Char(',')), values);
+    }
 }
 
 QString TfrmDM::myRetAF(int articleId)

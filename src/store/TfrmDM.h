@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 struct AppContext;
 
@@ -62,6 +63,10 @@ public:
     int myESQL(const QString &statement, const QVariantList &values = {});
     // Runs an INSERT and returns the ID the database gave the new row.
     int insertRow(const QString &statement, const QVariantList &values = {});
+    // Runs a one-row INSERT (… VALUES(?, …)) for each of `rows`, many rows to one
+    // statement, so that a save's lines travel to the database in one go. The rows get
+    // their IDs in the order given.
+    void insertRows(const QString &statement, const QList<QVariantList> &rows);
     // The name under which the item's attached file is kept ("12.pdf"), or empty text
     // when the item has no file row or more than one.
     QString myRetAF(int articleId);
@@ -75,13 +80,33 @@ public:
     void SaveWare(const QString &aid, const QString &delta, const QString &sid);
     // Locks the balance rows of these (storage, item) pairs until the transaction ends,
     // making a row of 0 for a pair that has none yet, in one fixed order — by storage,
-    // then item — so two saves never wait for each other in a circle. A save calls it
-    // first in its transaction, before it reads the balances its checks compare. (On
-    // SQLite the write transaction already holds the whole file: only the rows are made.)
+    // then item — so two saves never wait for each other in a circle. A change of a
+    // saved line calls it first in its transaction, before it reads the balances its
+    // checks compare. (On SQLite the write transaction already holds the whole file:
+    // only the rows are made.)
     struct BalanceKey {
         QString storageId, itemId;
     };
     void lockBalances(const QList<BalanceKey> &balances);
+    // One movement of a document: `in` booked into, or `out` taken out of, the balance
+    // of (storage, item), with its ledger row of kind `ledgerKind` (see LedgerKinds.h)
+    // for the document `number`.
+    struct Movement {
+        BalanceKey balance;
+        double in = 0;
+        double out = 0;
+        QString ledgerKind;
+        QString number;
+    };
+    // Books the movements of one save: changes every balance they touch by their sum, in
+    // the fixed order of lockBalances (the change locks the row; the first movement of
+    // an item into a storage makes its row), and appends their ledger rows in the order
+    // given, each with the balance after its own movement. Returns the index of the first
+    // movement that takes stock out of a balance that ends below zero, if any; the save
+    // refuses it where negative stock is not allowed. A save calls it last, after its
+    // number and its own rows: the balances are what every desk's saves share, and they
+    // stay locked only for these few statements and the commit.
+    std::optional<qsizetype> bookMovements(const QList<Movement> &movements);
     // The balance of (storage, item) as text; "0" when there is no single such row.
     QString myRetKCCount(const QString &sid, const QString &aid);
     // Appends a ledger row of kind `theType` (see LedgerKinds.h) with the balance of
@@ -93,6 +118,11 @@ public:
     // digits; never a number the table already holds. Call it inside the transaction of
     // the save that writes the row: the counter stays locked until that save ends.
     QString NewNum(const QString &tableName);
+    // Writes the header of a new document with the next number of its table, as NewNum
+    // gives it, and returns the number: `statement` inserts one row into `tableName`, the
+    // number its first value (which this fills in). The insert itself finds a number the
+    // table already holds, so a save asks the database once less while it holds the counter.
+    QString insertNumbered(const QString &tableName, const QString &statement, QVariantList values);
 
     // The drop-down lists, their names in pinyin order. Each call makes a new list, so
     // windows never share rows.
@@ -110,6 +140,12 @@ private:
     QSqlQuery &prepared(const QString &statement);
     // The first column of every row of a kept statement.
     QVariantList firstColumn(const QString &statement, const QVariantList &values);
+    // Adds `change` to the balance of (storage, item), making its row at the first
+    // movement, and returns the new balance; the row stays locked until the end of the
+    // transaction.
+    double changeBalance(qlonglong storage, qlonglong item, double change);
+    // The next count of `tableName`'s counter for the login day, as a number.
+    QString nextNumber(const QString &tableName);
     std::unique_ptr<LookupModel> lookup(const QString &statement, const QVariantList &values,
                                         int keyColumn, int shownColumn);
 
@@ -127,6 +163,12 @@ private:
     // The file's user_version when it was opened (SQLite only).
     int m_openedVersion = 0;
 };
+
+// Makes an SQLite connection share its file with other desks' connections: a write that
+// finds another connection writing waits for it, up to ten seconds, looking again every
+// quarter of a millisecond (see Transaction); and its commits keep the write-ahead log
+// short while other desks read. The data module's connection does so from its opening.
+void shareFileWithOtherDesks(const QSqlDatabase &database);
 
 // "?, ?, ?" for a list of `count` bound values, for IN (...).
 QString placeholders(qsizetype count);

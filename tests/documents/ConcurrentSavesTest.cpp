@@ -76,24 +76,20 @@ void fillIssue(const Kind &kind, LineGridModel &lines, const QStringList &itemId
 class ImpatientDesk {
 public:
     explicit ImpatientDesk(TfrmDM &dm, std::function<void()> onFirstMeeting = {})
-        : m_database(dm.database()), m_onFirstMeeting(std::move(onFirstMeeting))
+        : m_database(dm.database()), m_onServer(dm.engine() == SqlEngine::PostgreSQL),
+          m_onFirstMeeting(std::move(onFirstMeeting))
     {
-        QSqlQuery query(m_database);
-        if (dm.engine() == SqlEngine::PostgreSQL) {
-            query.exec(QStringLiteral("SET lock_timeout = '20ms'"));
-            return;
-        }
-        query.exec(QStringLiteral("PRAGMA busy_timeout"));
-        query.next();
-        m_busyTimeout = query.value(0).toInt();
-        sqlite3_busy_handler(connection(), &ImpatientDesk::busy, this);
+        if (m_onServer)
+            QSqlQuery(m_database).exec(QStringLiteral("SET lock_timeout = '20ms'"));
+        else
+            sqlite3_busy_handler(connection(), &ImpatientDesk::busy, this);
     }
     ~ImpatientDesk()
     {
-        if (m_busyTimeout < 0)
+        if (m_onServer)
             QSqlQuery(m_database).exec(QStringLiteral("RESET lock_timeout"));
         else
-            sqlite3_busy_timeout(connection(), m_busyTimeout);
+            shareFileWithOtherDesks(m_database);
     }
     ImpatientDesk(const ImpatientDesk &) = delete;
     ImpatientDesk &operator=(const ImpatientDesk &) = delete;
@@ -114,9 +110,9 @@ private:
     }
 
     QSqlDatabase m_database;
+    bool m_onServer;
     std::function<void()> m_onFirstMeeting;
     std::atomic<int> m_meetings = 0;
-    int m_busyTimeout = -1; // SQLite's wait before, restored at the end
 };
 
 Header issueHeader()

@@ -121,6 +121,13 @@ TEST_F(Stock, DocumentNumbersCountPerKindAndLoginDayAndPassOverNumbersInUse)
     addHeader("UIn_CG", QStringLiteral("2603150003"));
     addHeader("UIn_CG", QStringLiteral("2603150004"));
     EXPECT_EQ(db.dm.NewNum(QStringLiteral("UIn_CG")), QStringLiteral("2603150005"));
+    // A header written with its number passes over a number in use as well.
+    addHeader("UIn_CG", QStringLiteral("2603150006"));
+    EXPECT_EQ(db.dm.insertNumbered(QStringLiteral("UIn_CG"),
+                                   QStringLiteral("insert into UIn_CG (theNum, theDate, theDel) values (?, ?, 0)"),
+                                   {QString(), kTestLoginDate}),
+              QStringLiteral("2603150007"));
+    EXPECT_EQ(db.value("select count(*) from UIn_CG where theNum = '2603150007'").toInt(), 1);
 
     db.context.LoginDate = QStringLiteral("2026-03-16");
     EXPECT_EQ(db.dm.NewNum(QStringLiteral("UIn_CG")), QStringLiteral("2603160001"));
