@@ -52,16 +52,16 @@ ActionRights actionRights(TfrmDM &dm, int userId)
 
 void saveMenuRights(TfrmDM &dm, int userId, const QStringList &codes, const ActionRights &rights)
 {
-    Transaction transaction(dm);
-    dm.myESQL(QStringLiteral("Delete from SLevel where UID=?"), {userId});
-    for (const QString &code : codes)
-        dm.myESQL(QStringLiteral("insert into SLevel(UID,MNum) Values(?,?)"), {userId, code});
-    dm.myESQL(QStringLiteral("UPDATE SUser SET theM = ?, theD = ?, theE = ? WHERE (ID = ?)"),
-              {flag(rights.modify), flag(rights.remove), flag(rights.exportSheets), userId});
-    // On a server who may manage users is also who may manage the server's logins.
-    if (const QString name = userName(dm, userId); dm.engine() == SqlEngine::PostgreSQL && !name.isEmpty())
-        setAdministrator(dm.database(), name, codes.contains(kAdministrationRight));
-    transaction.commit();
+    inWriteTransaction(dm, [&] {
+        dm.myESQL(QStringLiteral("Delete from SLevel where UID=?"), {userId});
+        for (const QString &code : codes)
+            dm.myESQL(QStringLiteral("insert into SLevel(UID,MNum) Values(?,?)"), {userId, code});
+        dm.myESQL(QStringLiteral("UPDATE SUser SET theM = ?, theD = ?, theE = ? WHERE (ID = ?)"),
+                  {flag(rights.modify), flag(rights.remove), flag(rights.exportSheets), userId});
+        // On a server who may manage users is also who may manage the server's logins.
+        if (const QString name = userName(dm, userId); dm.engine() == SqlEngine::PostgreSQL && !name.isEmpty())
+            setAdministrator(dm.database(), name, codes.contains(kAdministrationRight));
+    });
 }
 
 std::vector<CheckItem> storageAccessItems(TfrmDM &dm, int userId)
@@ -79,11 +79,11 @@ std::vector<CheckItem> storageAccessItems(TfrmDM &dm, int userId)
 
 void saveStorageAccess(TfrmDM &dm, int userId, const QStringList &names)
 {
-    Transaction transaction(dm);
-    dm.myESQL(QStringLiteral("DELETE FROM SLW WHERE (UID = ?)"), {userId});
-    for (const QString &name : names)
-        dm.myESQL(QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"), {userId, name});
-    transaction.commit();
+    inWriteTransaction(dm, [&] {
+        dm.myESQL(QStringLiteral("DELETE FROM SLW WHERE (UID = ?)"), {userId});
+        for (const QString &name : names)
+            dm.myESQL(QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"), {userId, name});
+    });
 }
 
 PasswordCheck checkPasswordChange(const QString &currentPassword, const QString &oldPassword,
@@ -100,19 +100,16 @@ PasswordCheck checkPasswordChange(const QString &currentPassword, const QString 
 
 bool storePassword(TfrmDM &dm, int userId, const QString &newPassword)
 {
-    Transaction transaction(dm);
-    if (dm.engine() == SqlEngine::PostgreSQL) {
-        const QString name = userName(dm, userId);
-        if (name.isEmpty())
-            return false;
-        setUserLoginPassword(dm.database(), name, newPassword);
-        transaction.commit();
-        return true;
-    }
-    QSqlQuery update = dm.select(QStringLiteral("Update SUser set UPass=? Where ID=?"),
-                                 {hashPassword(newPassword), userId});
-    if (update.numRowsAffected() != 1)
-        return false; // rolled back
-    transaction.commit();
-    return true;
+    return inWriteTransaction(dm, [&] {
+        if (dm.engine() == SqlEngine::PostgreSQL) {
+            const QString name = userName(dm, userId);
+            if (name.isEmpty())
+                return false;
+            setUserLoginPassword(dm.database(), name, newPassword);
+            return true;
+        }
+        QSqlQuery update = dm.select(QStringLiteral("Update SUser set UPass=? Where ID=?"),
+                                     {hashPassword(newPassword), userId});
+        return update.numRowsAffected() == 1;
+    });
 }

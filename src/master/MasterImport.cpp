@@ -131,54 +131,56 @@ ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportO
     if (const QString bad = badNumber(sheet); !bad.isEmpty())
         return {0, bad};
 
-    Transaction transaction(dm);
-    KnownItems items(dm);
-    QSet<QString> categories = columnValues(dm, QStringLiteral("select theName from UAType"));
-    QSet<QString> places = columnValues(dm, QStringLiteral("select PName from SPlace"));
-    int added = 0;
     const int total = sheet.rowCount();
-    for (int row = 0; row < total; ++row) {
-        report(progress, row, total);
-        const QString fullName = sheet.value(row, kName);
-        QString name = fullName.left(50);
-        name.remove(QLatin1Char(')')).remove(QLatin1Char('?'));
-        if (name.isEmpty())
-            continue;
-        const ItemDescription description{name, cell(sheet, row, kStandard, 20), cell(sheet, row, kUnit, 10)};
-        QString code = cell(sheet, row, kCode, 16);
-        int id = code.isEmpty() ? items.idOf(description) : items.idOf(code);
-        if (id == 0 && code.isEmpty())
-            code = dm.NewNum(QStringLiteral("UArticle"));
-        const QString quantity = amountText(sheet, row, kQuantity);
-        if (id == 0) {
-            const QString category = cell(sheet, row, kCategory, 20);
-            const QString place = cell(sheet, row, kPlace, 20);
-            if (!category.isEmpty() && !categories.contains(category)) {
-                dm.myESQL(QStringLiteral("Insert InTo UAType(theName,Remark) Values(?,'')"), {category});
-                categories.insert(category);
+    const int addedRows = inWriteTransaction(dm, [&] {
+        KnownItems items(dm);
+        QSet<QString> categories = columnValues(dm, QStringLiteral("select theName from UAType"));
+        QSet<QString> places = columnValues(dm, QStringLiteral("select PName from SPlace"));
+        QList<TfrmDM::Movement> stock; // the rows' opening stock, in the order of the sheet
+        int added = 0;
+        for (int row = 0; row < total; ++row) {
+            report(progress, row, total);
+            const QString fullName = sheet.value(row, kName);
+            QString name = fullName.left(50);
+            name.remove(QLatin1Char(')')).remove(QLatin1Char('?'));
+            if (name.isEmpty())
+                continue;
+            const ItemDescription description{name, cell(sheet, row, kStandard, 20), cell(sheet, row, kUnit, 10)};
+            QString code = cell(sheet, row, kCode, 16);
+            int id = code.isEmpty() ? items.idOf(description) : items.idOf(code);
+            if (id == 0 && code.isEmpty())
+                code = dm.NewNum(QStringLiteral("UArticle"));
+            if (id == 0) {
+                const QString category = cell(sheet, row, kCategory, 20);
+                const QString place = cell(sheet, row, kPlace, 20);
+                if (!category.isEmpty() && !categories.contains(category)) {
+                    dm.myESQL(QStringLiteral("Insert InTo UAType(theName,Remark) Values(?,'')"), {category});
+                    categories.insert(category);
+                }
+                if (!place.isEmpty() && !places.contains(place)) {
+                    dm.myESQL(QStringLiteral("Insert InTo SPlace(PName,Remark) Values(?,'')"), {place});
+                    places.insert(place);
+                }
+                id = dm.insertRow(
+                    QStringLiteral("Insert InTo UArticle(AType,AName,AStandard,AUnit,APrice,thePY,Remark,theNum,theDate,"
+                                   "FJCount,YJMin,YJMax,theYJ,PName) Values(?,?,?,?,?,?,?,?,?,0,9,99,'否',?)"),
+                    {category, name, std::get<1>(description), std::get<2>(description),
+                     roundMoney(*parseNumber(amountText(sheet, row, kPrice))), PinyinCode(fullName),
+                     cell(sheet, row, kRemark, 50), code, options.loginDate, place});
+                items.added(code, description, id);
+                ++added;
             }
-            if (!place.isEmpty() && !places.contains(place)) {
-                dm.myESQL(QStringLiteral("Insert InTo SPlace(PName,Remark) Values(?,'')"), {place});
-                places.insert(place);
+            if (options.saveStock) {
+                stock.append({{options.storageId, QString::number(id)}, *parseNumber(amountText(sheet, row, kQuantity)),
+                              0, LedgerKind::ItemImported, QString()});
             }
-            id = dm.insertRow(
-                QStringLiteral("Insert InTo UArticle(AType,AName,AStandard,AUnit,APrice,thePY,Remark,theNum,theDate,"
-                               "FJCount,YJMin,YJMax,theYJ,PName) Values(?,?,?,?,?,?,?,?,?,0,9,99,'否',?)"),
-                {category, name, std::get<1>(description), std::get<2>(description),
-                 roundMoney(*parseNumber(amountText(sheet, row, kPrice))), PinyinCode(fullName),
-                 cell(sheet, row, kRemark, 50), code, options.loginDate, place});
-            items.added(code, description, id);
-            ++added;
         }
-        if (options.saveStock) {
-            const QString item = QString::number(id);
-            dm.SaveWare(item, quantity, options.storageId);
-            dm.mySaveUWList(LedgerKind::ItemImported, QString(), options.storageId, item, quantity, QStringLiteral("0"));
-        }
-    }
-    transaction.commit();
+        // The balances last, as every save books them: locked by storage and item.
+        dm.bookMovements(stock);
+        return added;
+    });
     report(progress, total, total);
-    return {added, {}};
+    return {addedRows, {}};
 }
 
 ImportOutcome importPersons(TfrmDM &dm, const SheetTable &sheet, const ImportProgress &progress)
@@ -190,35 +192,36 @@ ImportOutcome importPersons(TfrmDM &dm, const SheetTable &sheet, const ImportPro
         !missing.isEmpty())
         return {0, missing};
 
-    Transaction transaction(dm);
-    QSet<QString> numbers = columnValues(dm, QStringLiteral("select theNum from SPerson"));
-    QSet<QString> departments = columnValues(dm, QStringLiteral("select DName from SDepartment"));
-    int added = 0;
     const int total = sheet.rowCount();
-    for (int row = 0; row < total; ++row) {
-        report(progress, row, total);
-        const QString fullName = sheet.value(row, name);
-        const QString person = fullName.left(20);
-        const QString number = cell(sheet, row, staffNumber, 16);
-        if (person.isEmpty() || numbers.contains(number))
-            continue;
-        const QString departmentName = cell(sheet, row, department, 20);
-        if (!departments.contains(departmentName)) {
-            dm.myESQL(QStringLiteral("Insert InTo SDepartment(DName,thePY,Remark) Values(?,?,'')"),
-                      {departmentName, PinyinCode(departmentName)});
-            departments.insert(departmentName);
+    const int addedRows = inWriteTransaction(dm, [&] {
+        QSet<QString> numbers = columnValues(dm, QStringLiteral("select theNum from SPerson"));
+        QSet<QString> departments = columnValues(dm, QStringLiteral("select DName from SDepartment"));
+        int added = 0;
+        for (int row = 0; row < total; ++row) {
+            report(progress, row, total);
+            const QString fullName = sheet.value(row, name);
+            const QString person = fullName.left(20);
+            const QString number = cell(sheet, row, staffNumber, 16);
+            if (person.isEmpty() || numbers.contains(number))
+                continue;
+            const QString departmentName = cell(sheet, row, department, 20);
+            if (!departments.contains(departmentName)) {
+                dm.myESQL(QStringLiteral("Insert InTo SDepartment(DName,thePY,Remark) Values(?,?,'')"),
+                          {departmentName, PinyinCode(departmentName)});
+                departments.insert(departmentName);
+            }
+            dm.myESQL(QStringLiteral("Insert InTo SPerson(DName,PName,theJob,thePhone,theIDCard,theAddress,Remark,thePY,theNum) "
+                                     "Values(?,?,?,?,?,?,?,?,?)"),
+                      {departmentName, person, cell(sheet, row, job, 20), cell(sheet, row, phone, 50),
+                       cell(sheet, row, idCard, 18), cell(sheet, row, address, 50), cell(sheet, row, kRemark, 50),
+                       PinyinCode(fullName).left(20), number});
+            numbers.insert(number);
+            ++added;
         }
-        dm.myESQL(QStringLiteral("Insert InTo SPerson(DName,PName,theJob,thePhone,theIDCard,theAddress,Remark,thePY,theNum) "
-                                 "Values(?,?,?,?,?,?,?,?,?)"),
-                  {departmentName, person, cell(sheet, row, job, 20), cell(sheet, row, phone, 50),
-                   cell(sheet, row, idCard, 18), cell(sheet, row, address, 50), cell(sheet, row, kRemark, 50),
-                   PinyinCode(fullName).left(20), number});
-        numbers.insert(number);
-        ++added;
-    }
-    transaction.commit();
+        return added;
+    });
     report(progress, total, total);
-    return {added, {}};
+    return {addedRows, {}};
 }
 
 ImportOutcome importSuppliers(TfrmDM &dm, const SheetTable &sheet, const ImportProgress &progress)
@@ -228,23 +231,24 @@ ImportOutcome importSuppliers(TfrmDM &dm, const SheetTable &sheet, const ImportP
     if (const QString missing = missingTitles(sheet, {name, phone, contact, address, kRemark}); !missing.isEmpty())
         return {0, missing};
 
-    Transaction transaction(dm);
-    QSet<QString> suppliers = columnValues(dm, QStringLiteral("select MName from UMerchant"));
-    int added = 0;
     const int total = sheet.rowCount();
-    for (int row = 0; row < total; ++row) {
-        report(progress, row, total);
-        const QString fullName = sheet.value(row, name);
-        const QString supplier = fullName.left(40);
-        if (supplier.isEmpty() || suppliers.contains(supplier))
-            continue;
-        dm.myESQL(QStringLiteral("Insert InTo UMerchant(MName,MPhone,MProson,MAddress,Remark,thePY) Values(?,?,?,?,?,?)"),
-                  {supplier, cell(sheet, row, phone, 20), cell(sheet, row, contact, 20), cell(sheet, row, address, 30),
-                   cell(sheet, row, kRemark, 50), PinyinCode(fullName).left(40)});
-        suppliers.insert(supplier);
-        ++added;
-    }
-    transaction.commit();
+    const int addedRows = inWriteTransaction(dm, [&] {
+        QSet<QString> suppliers = columnValues(dm, QStringLiteral("select MName from UMerchant"));
+        int added = 0;
+        for (int row = 0; row < total; ++row) {
+            report(progress, row, total);
+            const QString fullName = sheet.value(row, name);
+            const QString supplier = fullName.left(40);
+            if (supplier.isEmpty() || suppliers.contains(supplier))
+                continue;
+            dm.myESQL(QStringLiteral("Insert InTo UMerchant(MName,MPhone,MProson,MAddress,Remark,thePY) Values(?,?,?,?,?,?)"),
+                      {supplier, cell(sheet, row, phone, 20), cell(sheet, row, contact, 20), cell(sheet, row, address, 30),
+                       cell(sheet, row, kRemark, 50), PinyinCode(fullName).left(40)});
+            suppliers.insert(supplier);
+            ++added;
+        }
+        return added;
+    });
     report(progress, total, total);
-    return {added, {}};
+    return {addedRows, {}};
 }

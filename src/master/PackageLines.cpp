@@ -89,17 +89,17 @@ std::optional<DocumentRefusal> check(const LineGridModel &lines)
 void save(AppServices &services, const QString &name, const LineGridModel &lines)
 {
     TfrmDM &dm = services.dm;
-    Transaction transaction(dm);
-    dm.myESQL(QStringLiteral("DELETE FROM UAPList WHERE (theName = ?)"), {name});
-    int saved = 0;
-    for (int line = 1; line <= LineGridModel::kLines; ++line) {
-        if (!hasCode(lines, line))
-            continue;
-        dm.myESQL(QStringLiteral("insert into UAPList(theName, AID, APrice, theCount, Remark, myID) Values(?,?,?,?,?,?)"),
-                  {name, lines.cell(line, ItemId).toInt(), roundMoney(*parseNumber(lines.cell(line, Price))),
-                   roundMoney(*parseNumber(lines.cell(line, Quantity))), lines.cell(line, Remark), ++saved});
-    }
-    transaction.commit();
+    inWriteTransaction(dm, [&] {
+        dm.myESQL(QStringLiteral("DELETE FROM UAPList WHERE (theName = ?)"), {name});
+        int saved = 0;
+        for (int line = 1; line <= LineGridModel::kLines; ++line) {
+            if (!hasCode(lines, line))
+                continue;
+            dm.myESQL(QStringLiteral("insert into UAPList(theName, AID, APrice, theCount, Remark, myID) Values(?,?,?,?,?,?)"),
+                      {name, lines.cell(line, ItemId).toInt(), roundMoney(*parseNumber(lines.cell(line, Price))),
+                       roundMoney(*parseNumber(lines.cell(line, Quantity))), lines.cell(line, Remark), ++saved});
+        }
+    });
 }
 
 void rename(AppServices &services, const QString &oldName, const QString &newName)

@@ -3,6 +3,7 @@
 #include "sheets/WorkbookReader.h"
 #include "sheets/XlsxSheetWriter.h"
 #include "store/PinyinCode.h"
+#include "store/Transaction.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include "ui/LookupComboBox.h"
@@ -10,7 +11,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -144,6 +148,55 @@ TEST_F(Import, RowsWithoutACodeFindTheirItemByNameStandardAndUnit)
                            "2603150003|铅笔|HB|盒|9.6"}));
     EXPECT_EQ(column("select theNum||'='||WCount from UWare join UArticle on UArticle.ID=AID order by UArticle.ID"),
               QStringList({"X1=3.0", "2603150001=42.0", "2603150002=10.0", "2603150003=2.0"}));
+}
+
+// The import books its stock as the saves do, the balances locked by storage and then
+// item whatever the order of the sheet: while another desk holds the balance of the first
+// item, the import waits for it before it takes any other, so no two desks ever wait for
+// each other in a circle.
+TEST_F(Import, StockIsLockedByStorageThenItemWhateverTheOrderOfTheSheet)
+{
+    if (!db.onServer())
+        GTEST_SKIP() << "SQLite locks the whole file, not balance rows";
+    db.dm.myESQL("insert into UArticle(AName, AStandard, AUnit, APrice, theNum, theDate) values "
+                 "('螺丝', '', '个', 1, 'A001', '2026-01-02'), ('铅笔', '', '支', 1, 'A002', '2026-01-02')");
+    const QString first = db.value("select ID from UArticle where theNum='A001'").toString();
+    const QString second = db.value("select ID from UArticle where theNum='A002'").toString();
+    db.dm.SaveWare(first, "1", "1");
+    db.dm.SaveWare(second, "1", "1");
+    AppContext holderContext = db.context;
+    TfrmDM holder(holderContext);
+    holder.open(db.location());
+    auto holding = std::make_unique<Transaction>(holder);
+    holder.lockBalances({{"1", first}});
+
+    std::promise<int> importingBackend;
+    QString importFailure;
+    std::thread importing([&] {
+        AppContext context = db.context;
+        TfrmDM desk(context);
+        desk.open(db.location());
+        QSqlQuery backend = desk.select("select pg_backend_pid()");
+        backend.next();
+        importingBackend.set_value(backend.value(0).toInt());
+        const QList<Row> rows = {{"A002", "", "铅笔", "", "支", "1", "5", "", ""}, {"A001", "", "螺丝", "", "个", "1", "5", "", ""}};
+        try {
+            importFailure = importItems(desk, itemSheet(rows), {true, "1", kTestLoginDate}).error;
+        } catch (const DatabaseError &error) {
+            importFailure = error.text();
+        }
+    });
+    const int backend = importingBackend.get_future().get();
+    for (int wait = 0; wait < 2000 && holder.myRetCount("select pid from pg_locks where pid=? and not granted", {backend}) == 0;
+         ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The import waits for the first item: the second item's balance is not locked yet.
+    EXPECT_NO_THROW(db.dm.myRetCount("select ID from UWare where SID=1 and AID=? for update nowait", {second.toInt()}));
+    holding->commit();
+    importing.join();
+    EXPECT_EQ(importFailure, QString());
+    EXPECT_EQ(column("select theNum||'='||WCount from UWare join UArticle on UArticle.ID=AID order by UArticle.ID"),
+              QStringList({"A001=6.0", "A002=6.0"}));
 }
 
 TEST_F(Import, GeneratedCodesSkipCodesAlreadyTakenAndCountTheDayOnce)
