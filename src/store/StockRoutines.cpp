@@ -4,6 +4,7 @@
 #include "store/Numbers.h"
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
+#include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 
 #include <QDate>
@@ -70,6 +71,39 @@ double TfrmDM::changeBalance(qlonglong storage, qlonglong item, double change)
     return balance.value(0).toDouble();
 }
 
+std::map<TfrmDM::BalanceIds, double> TfrmDM::changeBalances(const std::map<BalanceIds, double> &changes)
+{
+    // Few enough that the bound values stay within what either engine takes in a statement;
+    // the groups follow each other in the same order.
+    constexpr int kBalancesPerStatement = 100;
+    std::map<BalanceIds, double> balances;
+    for (auto group = changes.begin(); group != changes.end();) {
+        QStringList cases, rows;
+        QVariantList caseValues, rowValues;
+        for (int count = 0; group != changes.end() && count < kBalancesPerStatement; ++group, ++count) {
+            const auto &[key, change] = *group;
+            cases << QStringLiteral("WHEN SID = ? AND AID = ? THEN round(WCount + ?, 4)");
+            caseValues << key.first << key.second << change;
+            rows << QStringLiteral("(SID = ? AND AID = ?)");
+            rowValues << key.first << key.second;
+        }
+        const QString statement =
+            QStringLiteral("UPDATE UWare SET WCount = CASE %1 END WHERE ID IN "
+                           "(SELECT ID FROM UWare WHERE %2 ORDER BY SID, AID%3) RETURNING SID, AID, WCount")
+                .arg(cases.join(QLatin1Char(' ')), rows.join(QStringLiteral(" OR ")), lockClause(engine()));
+        QSqlQuery &query = prepared(statement);
+        execPrepared(query, statement, caseValues + rowValues);
+        while (query.next())
+            balances[{query.value(0).toLongLong(), query.value(1).toLongLong()}] = query.value(2).toDouble();
+        query.finish();
+    }
+    for (const auto &[key, change] : changes) {
+        if (!balances.count(key))
+            balances[key] = changeBalance(key.first, key.second, change);
+    }
+    return balances;
+}
+
 void TfrmDM::lockBalances(const QList<BalanceKey> &balances)
 {
     std::set<std::pair<qlonglong, qlonglong>> ordered; // (storage, item)
@@ -89,21 +123,20 @@ void TfrmDM::lockBalances(const QList<BalanceKey> &balances)
 
 std::optional<qsizetype> TfrmDM::bookMovements(const QList<Movement> &movements)
 {
-    using Key = std::pair<qlonglong, qlonglong>; // (storage, item): the order of the locks
-    QList<Key> keys;
-    std::map<Key, double> changes;
+    QList<BalanceIds> keys;
+    std::map<BalanceIds, double> changes;
     for (const Movement &movement : movements) {
-        keys << Key{keyValue(movement.balance.storageId, "仓库"), keyValue(movement.balance.itemId, "物品")};
+        keys << BalanceIds{keyValue(movement.balance.storageId, "仓库"), keyValue(movement.balance.itemId, "物品")};
         changes[keys.last()] = roundMoney(changes[keys.last()] + changeOf(movement));
     }
-    std::map<Key, double> balances; // after all movements
-    for (const auto &[key, change] : changes)
-        balances[key] = changeBalance(key.first, key.second, change);
+    if (changes.empty())
+        return std::nullopt;
+    const std::map<BalanceIds, double> balances = changeBalances(changes); // after all movements
 
     // Each ledger row holds the balance after its own movement, counted back from the
     // balance after the last one.
     QList<double> balanceAfter(movements.size());
-    std::map<Key, double> running = balances;
+    std::map<BalanceIds, double> running = balances;
     for (qsizetype index = movements.size() - 1; index >= 0; --index) {
         balanceAfter[index] = running[keys[index]];
         running[keys[index]] = roundMoney(running[keys[index]] - changeOf(movements[index]));
@@ -120,7 +153,7 @@ std::optional<qsizetype> TfrmDM::bookMovements(const QList<Movement> &movements)
                ledgerRows);
 
     for (qsizetype index = 0; index < movements.size(); ++index) {
-        if (movements[index].out > 0 && balances[keys[index]] < 0)
+        if (movements[index].out > 0 && balances.at(keys[index]) < 0)
             return index;
     }
     return std::nullopt;

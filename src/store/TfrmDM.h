@@ -8,8 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct AppContext;
 
@@ -144,6 +146,10 @@ private:
     // movement, and returns the new balance; the row stays locked until the end of the
     // transaction.
     double changeBalance(qlonglong storage, qlonglong item, double change);
+    // The same for several balances, keyed by (storage, item), in one statement that
+    // locks their rows in that order; the rows of first movements are made after it.
+    using BalanceIds = std::pair<qlonglong, qlonglong>;
+    std::map<BalanceIds, double> changeBalances(const std::map<BalanceIds, double> &changes);
     // The next count of `tableName`'s counter for the login day, as a number.
     QString nextNumber(const QString &tableName);
     std::unique_ptr<LookupModel> lookup(const QString &statement, const QVariantList &values,
