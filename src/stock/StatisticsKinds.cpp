@@ -57,12 +57,10 @@ StatisticsKind supplierKind(const QString &window, const QString &caption, const
     return kind;
 }
 
-// Requisitions and loans: department and person, valued at the item's price, with the
-// return state.
-StatisticsKind issueKind(const QString &window, const QString &header, const QString &word,
-                         StatisticsReturns returns)
+// What every kind takes from its window, header table and word ("领用"): captions, tables
+// and the date's caption.
+StatisticsKind namedKind(const QString &window, const QString &header, const QString &word)
 {
-    const bool loans = returns == StatisticsReturns::ReturnedAndOut;
     StatisticsKind kind;
     kind.window = window;
     kind.caption = word + QStringLiteral("统计");
@@ -70,6 +68,16 @@ StatisticsKind issueKind(const QString &window, const QString &header, const QSt
     kind.header = header;
     kind.lines = header + QStringLiteral("_Bill");
     kind.dateCaption = word + QStringLiteral("日期");
+    return kind;
+}
+
+// Requisitions and loans: department and person, valued at the item's price, with the
+// return state.
+StatisticsKind issueKind(const QString &window, const QString &header, const QString &word,
+                         StatisticsReturns returns)
+{
+    const bool loans = returns == StatisticsReturns::ReturnedAndOut;
+    StatisticsKind kind = namedKind(window, header, word);
     kind.party = StatisticsParty::DepartmentAndPerson;
     kind.personColumn = QStringLiteral("theLYPro");
     kind.personTitle = word + QStringLiteral("人");
@@ -96,13 +104,7 @@ StatisticsKind issueKind(const QString &window, const QString &header, const QSt
 // Damage and surplus: per item only, valued at the item's price.
 StatisticsKind writeOffKind(const QString &window, const QString &header, const QString &word)
 {
-    StatisticsKind kind;
-    kind.window = window;
-    kind.caption = word + QStringLiteral("统计");
-    kind.groupCaption = kind.caption;
-    kind.header = header;
-    kind.lines = header + QStringLiteral("_Bill");
-    kind.dateCaption = word + QStringLiteral("日期");
+    StatisticsKind kind = namedKind(window, header, word);
     kind.gridWidths = {100, 100, 200, 100, 60, 60, 60, 80};
     kind.sheet = statisticsSheet(window, kind.caption + QStringLiteral("表"), itemColumns(10, 0, 8),
                                  {QStringLiteral("数量"), QStringLiteral("金额")});
