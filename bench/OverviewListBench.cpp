@@ -104,11 +104,9 @@ void BM_OverviewTotals(benchmark::State &state)
 {
     LargeLists &lists = LargeLists::instance();
     const FilteredListConfig config = overviewConfig(kKinds[state.range(0)], lists.dm.engine());
-    const BoundStatement statement = config.statement.totalsStatement(lists.noFilter(config));
-    for (auto _ : state) {
-        QSqlQuery totals = lists.dm.select(statement.text, statement.values);
-        benchmark::DoNotOptimize(totals.next());
-    }
+    const ListConditions conditions = lists.noFilter(config);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(config.statement.totals(lists.dm.database(), conditions));
     setLabel(state, config);
 }
 BENCHMARK(BM_OverviewTotals)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);

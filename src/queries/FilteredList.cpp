@@ -307,10 +307,14 @@ void FilteredList::runListStatement()
 
 void FilteredList::showTotals()
 {
-    const BoundStatement totals = m_config.statement.totalsStatement(m_searched);
-    QSqlQuery totalsRow = runStatement(m_services.dm.database(), totals.text, totals.values, ResultRows::ForwardOnly);
-    m_totals->load(totalsRow);
-    m_recordCount = m_totals->value(0, kRecordCountTitle).toLongLong();
+    const ListTotals totals = m_config.statement.totals(m_services.dm.database(), m_searched);
+    QStringList titles{kRecordCountTitle};
+    for (const ListSum &sum : m_config.statement.sums)
+        titles << sum.title;
+    CompactRows row(int(titles.size()));
+    row.append(QVariantList{totals.records} + totals.sums);
+    m_totals->setRows(titles, std::move(row));
+    m_recordCount = totals.records;
     m_status[0]->setText(m_config.recordLabel + QString::number(m_recordCount));
     for (int index = 0; index < m_config.statement.sums.size(); ++index) {
         const ListSum &sum = m_config.statement.sums[index];

@@ -1,11 +1,14 @@
 #include "queries/ListStatement.h"
 
+#include "store/DirectRows.h"
 #include "store/DocumentTotals.h"
 #include "store/Numbers.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QSqlQuery>
 #include <algorithm>
 
 QString ListConditions::text() const
@@ -35,6 +38,63 @@ namespace {
 QString quotedAlias(const QString &title)
 {
     return QLatin1Char('"') + title + QLatin1Char('"');
+}
+
+// The list's tables with the items joined to the lines.
+QString withItems(const ItemPriceTotals &priced)
+{
+    return priced.tables + QStringLiteral(" INNER JOIN UArticle ON UArticle.ID = ") + priced.item;
+}
+
+// Each item's price in ten-thousandths, none for an item without one; every item is in it.
+QHash<qint64, std::optional<qint64>> itemPrices(const QSqlDatabase &database)
+{
+    QHash<qint64, std::optional<qint64>> prices;
+    DirectRows items(database, QStringLiteral("SELECT ID, APrice FROM UArticle"));
+    while (items.next())
+        prices.insert(items.integer(0), items.tenThousandths(1));
+    return prices;
+}
+
+// The totals of a list valued at the items' current prices, from its lines as stored: the
+// same rows, count and figures as totalsStatement() gives, each sum added exactly in
+// ten-thousandths. A line whose item is gone is not in the list.
+ListTotals totalsAtItemPrices(const ListStatement &statement, const QSqlDatabase &database,
+                              const ListConditions &conditions)
+{
+    const ItemPriceTotals &priced = *statement.itemPriceTotals;
+    QStringList columns{priced.item};
+    for (const ListSum &sum : statement.sums)
+        columns << sum.expression;
+    // A search on item columns needs the items joined; the others read the lines alone.
+    const QString tables = conditions.onLines() ? withItems(priced) : priced.tables;
+    const QHash<qint64, std::optional<qint64>> prices = itemPrices(database);
+    DirectRows lines(database,
+                     QStringLiteral("select ") + columns.join(QLatin1Char(',')) + tables + statement.where
+                         + conditions.text(),
+                     conditions.values());
+    const qsizetype sumCount = statement.sums.size();
+    QList<FigureSum> figures(sumCount);
+    QList<bool> summed(sumCount, false);
+    ListTotals totals;
+    while (lines.next()) {
+        const auto price = prices.constFind(lines.integer(0));
+        if (price == prices.cend())
+            continue;
+        ++totals.records;
+        for (qsizetype index = 0; index < sumCount; ++index) {
+            std::optional<qint64> figure = lines.tenThousandths(int(index) + 1);
+            if (figure && statement.sums[index].atItemPrice)
+                figure = *price ? std::optional(amountOf(**price, *figure)) : std::nullopt;
+            if (!figure)
+                continue;
+            figures[index].addTenThousandths(*figure);
+            summed[index] = true;
+        }
+    }
+    for (qsizetype index = 0; index < sumCount; ++index)
+        totals.sums << (summed[index] ? QVariant(figures[index].value()) : QVariant());
+    return totals;
 }
 
 } // namespace
@@ -84,10 +144,28 @@ BoundStatement ListStatement::totalsStatement(const ListConditions &conditions) 
         return {text, conditions.values()};
     }
     QString text = QStringLiteral("select count(*) as ") + kRecordCountTitle;
-    for (const ListSum &sum : sums)
-        text += QLatin1Char(',') + exactSum(sum.expression) + QStringLiteral(" as ") + quotedAlias(sum.title);
-    text += (totalsFrom.isEmpty() ? from : totalsFrom) + where + conditions.text();
+    for (const ListSum &sum : sums) {
+        const QString figure = sum.atItemPrice ? QStringLiteral("(%1)*UArticle.APrice").arg(sum.expression)
+                                               : sum.expression;
+        text += QLatin1Char(',') + exactSum(figure) + QStringLiteral(" as ") + quotedAlias(sum.title);
+    }
+    text += (itemPriceTotals ? withItems(*itemPriceTotals) : from) + where + conditions.text();
     return {text, conditions.values()};
+}
+
+ListTotals ListStatement::totals(const QSqlDatabase &database, const ListConditions &conditions) const
+{
+    if (itemPriceTotals)
+        return totalsAtItemPrices(*this, database, conditions);
+    const BoundStatement statement = totalsStatement(conditions);
+    QSqlQuery row = runStatement(database, statement.text, statement.values, ResultRows::ForwardOnly);
+    ListTotals totals;
+    if (!row.next())
+        return totals;
+    totals.records = row.value(0).toLongLong();
+    for (int column = 1; column <= sums.size(); ++column)
+        totals.sums << row.value(column);
+    return totals;
 }
 
 BoundStatement ListStatement::anyRowStatement(const ListConditions &conditions) const

@@ -60,6 +60,9 @@ struct ListSum {
     QString title;      // the alias; the export's totals row finds it by this name
     QString label;      // e.g. "金额："
     SumFormat format = SumFormat::Number;
+    // The expression is a count, summed at the current price of each line's item
+    // (ListStatement::itemPriceTotals).
+    bool atItemPrice = false;
 };
 
 // Which way a title click sorts.
@@ -81,14 +84,26 @@ struct HeaderTotals {
     QString joins = {};   // what the header's conditions need: " INNER JOIN UMerchant ON ..."
 };
 
+// The tables of a list whose sums value counts at the items' current prices, which no
+// header can keep.
+struct ItemPriceTotals {
+    QString item;   // the line's item ID: "USQ_Bill.AID"
+    // The list's tables without the items, every live header first and then its lines by
+    // their index: " from (USQ CROSS JOIN USQ_Bill ON ...)".
+    QString tables;
+};
+
+// The record count and the sums of one search, the sums in the order of the list's; a
+// sum over no rows is NULL, as SUM gives it.
+struct ListTotals {
+    qint64 records = 0;
+    QVariantList sums;
+};
+
 // The fixed parts of a list's statements.
 struct ListStatement {
     QList<ListColumn> columns;
     QString from;      // " from ... INNER JOIN ..."
-    // The same joins for the totals statement in another order, when the sums read faster
-    // that way (SQLite: every live header first, then its lines by their index); empty
-    // when the totals read `from`.
-    QString totalsFrom = {};
     QString where;     // the base condition, " Where (...)"
     QList<OrderKey> order; // the default row order before the key; may be empty
     // The row's unique ID, the last key of every order, so that the order is complete
@@ -97,6 +112,8 @@ struct ListStatement {
     QList<ListSum> sums;
     // When set, the sums are Total1, Total2, ... of the header, in order.
     std::optional<HeaderTotals> headerTotals = std::nullopt;
+    // Set when sums are atItemPrice.
+    std::optional<ItemPriceTotals> itemPriceTotals = std::nullopt;
     SqlEngine engine = SqlEngine::SQLite; // for the pinyin order
 
     // "select columns" + from + where + conditions, in order: the title-click sort when
@@ -107,6 +124,10 @@ struct ListStatement {
     // conditions, without an order: one row. From the headers' totals when the list has
     // them and no condition is on the lines.
     BoundStatement totalsStatement(const ListConditions &conditions) const;
+    // The figures of totalsStatement(). A list valued at its items' prices reads its lines
+    // as stored and values them here, each item's price read once, instead of the database
+    // joining the item to every line.
+    ListTotals totals(const QSqlDatabase &database, const ListConditions &conditions) const;
     // "select 1" over the same rows, stopping at the first: does the list have rows?
     BoundStatement anyRowStatement(const ListConditions &conditions) const;
 };

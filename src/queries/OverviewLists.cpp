@@ -89,8 +89,7 @@ QString baseCondition(const QString &header, const QString &lines)
 }
 
 // " from (header JOIN lines ...) JOIN UArticle ...": the lists ordered by the header's
-// person in pinyin order read the headers first, in the order of that index; so do the
-// sums over every line of a list.
+// person in pinyin order read the headers first, in the order of that index.
 QString headerLinesItem(const QString &header, const QString &lines, SqlEngine engine)
 {
     const QString join = joinInWrittenOrder(engine);
@@ -115,6 +114,12 @@ QString supplierJoin(const QString &header, const QString &lines)
 ListSum sum(const QString &expression, const QString &title, const QString &label)
 {
     return {expression, title, label};
+}
+
+// The sum of a count at the current price of each line's item.
+ListSum pricedSum(const QString &count, const QString &title, const QString &label)
+{
+    return {count, title, label, SumFormat::Number, true};
 }
 
 // The loan and requisition lists differ in their tables, words and the loan's extras.
@@ -238,18 +243,19 @@ FilteredListConfig returnOfLoanList(SqlEngine engine)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     // The rows read the lines first, in the order of their IDs; the totals every live
     // header first and its lines by their index.
-    const auto joins = [](const QString &headerAndLines) {
-        return QStringLiteral(" from (%1 INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID) "
-                              "INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID")
-            .arg(headerAndLines);
+    const auto withStorage = [](const QString &headerAndLines) {
+        return QStringLiteral(" from (%1 INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID)").arg(headerAndLines);
     };
-    statement.from = joins(QStringLiteral("(UIn_GH_Bill INNER JOIN UIn_GH ON UIn_GH_Bill.theNum = UIn_GH.theNum)"));
-    statement.totalsFrom = joins(QStringLiteral("(UIn_GH%1UIn_GH_Bill ON UIn_GH_Bill.theNum = UIn_GH.theNum)")
-                                     .arg(joinInWrittenOrder(engine)));
+    statement.from = withStorage(QStringLiteral("(UIn_GH_Bill INNER JOIN UIn_GH ON UIn_GH_Bill.theNum = UIn_GH.theNum)"))
+                     + QStringLiteral(" INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID");
+    statement.itemPriceTotals = ItemPriceTotals{
+        QStringLiteral("UIn_GH_Bill.AID"),
+        withStorage(QStringLiteral("(UIn_GH%1UIn_GH_Bill ON UIn_GH_Bill.theNum = UIn_GH.theNum)")
+                        .arg(joinInWrittenOrder(engine)))};
     statement.where = baseCondition(QStringLiteral("UIn_GH"), lines);
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("归还数量"), QStringLiteral("归还数量：")),
-                      sum(QStringLiteral("APrice*theCount"), QStringLiteral("金额"), QStringLiteral("归还金额："))};
+                      pricedSum(QStringLiteral("theCount"), QStringLiteral("金额"), QStringLiteral("归还金额："))};
     config.filters = {numberFilter(lines), datesFilter(QStringLiteral("归还日期")),
                       personFilter(QStringLiteral("归  还  人"), QStringLiteral("theGHPro")),
                       storageFilter(QStringLiteral("入库仓库"), QStringLiteral("SName"))};
@@ -322,11 +328,13 @@ FilteredListConfig requestList(SqlEngine engine)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = linesItemHeader(lines, QStringLiteral("USQ"));
-    statement.totalsFrom = headerLinesItem(QStringLiteral("USQ"), lines, engine);
+    statement.itemPriceTotals = ItemPriceTotals{
+        lines + QStringLiteral(".AID"),
+        QStringLiteral(" from USQ%1%2 ON %2.theNum=USQ.theNum").arg(joinInWrittenOrder(engine), lines)};
     statement.where = baseCondition(QStringLiteral("USQ"), lines);
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("申请数量"), QStringLiteral("申请数量：")),
-                      sum(QStringLiteral("theCount*UArticle.APrice"), QStringLiteral("金额"), QStringLiteral("金额：")),
+                      pricedSum(QStringLiteral("theCount"), QStringLiteral("金额"), QStringLiteral("金额：")),
                       sum(QStringLiteral("theCG"), QStringLiteral("已购数量"), QStringLiteral("已购数量：")),
                       sum(QStringLiteral("theLY"), QStringLiteral("已领数量"), QStringLiteral("已领数量：")),
                       sum(QStringLiteral("theJY"), QStringLiteral("已借数量"), QStringLiteral("已借数量："))};

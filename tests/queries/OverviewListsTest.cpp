@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -124,6 +125,77 @@ TEST_F(OverviewListsTest, HeaderTotalsEqualTheLineTotalsAfterEveryChangeOfTheLin
     db.makeSchemaVersion(6);
     upgradeSchema(db.dm.database());
     compare("upgraded");
+}
+
+// The figures of ListStatement::totals() as numbers, NULL sums as "NULL".
+QStringList totalsFigures(const ListTotals &totals)
+{
+    QStringList values{QString::number(totals.records)};
+    for (const QVariant &sum : totals.sums)
+        values << (sum.isNull() ? QStringLiteral("NULL") : QString::number(sum.toDouble(), 'g', 17));
+    return values;
+}
+
+// The same figures from the totals statement, which joins the item to every line.
+QStringList statementFigures(TestDatabase &db, const BoundStatement &statement)
+{
+    QSqlQuery query = db.dm.select(statement.text, statement.values);
+    QStringList values;
+    if (query.next()) {
+        values << QString::number(query.value(0).toLongLong());
+        for (int column = 1; column < query.record().count(); ++column) {
+            values << (query.isNull(column) ? QStringLiteral("NULL")
+                                            : QString::number(query.value(column).toDouble(), 'g', 17));
+        }
+    }
+    return values;
+}
+
+// The request and return-of-loan lists value their lines at the items' current prices and
+// add them up outside the database: the same count and figures as the statement that joins
+// the item to every line, whatever the items and the search.
+TEST_F(OverviewListsTest, TotalsAtItemPricesEqualTheTotalsStatement)
+{
+    const int storage = db.value("select ID from SStorage where SName='一号库'").toInt();
+    const std::pair<const char *, std::function<void(const QString &lines)>> changes[] = {
+        {"as written", [](const QString &) {}},
+        {"a price changed", [&](const QString &) { db.dm.myESQL("update UArticle set APrice = 3.3333 where ID = 1"); }},
+        {"figures of four decimals",
+         [&](const QString &lines) { db.dm.myESQL("update " + lines + " set theCount = 1.0005 where AID = 2"); }},
+        {"an item without a price", [&](const QString &) { db.dm.myESQL("update UArticle set APrice = NULL where ID = 3"); }},
+        {"a line whose item is gone",
+         [&](const QString &lines) {
+             data.insert(lines, {{"theNum", "2603010001"}, {"AID", 99}, {"theCount", 5}, {"theDel", 0}, {"SID", storage}});
+         }},
+    };
+    const QList<std::pair<const char *, QList<FilterValue>>> searches = {
+        {"no filter", {}},
+        {"dates", {{}, {true, "2026-03-01", "2026-03-05"}}},
+        {"dates without rows", {{}, {true, "2026-03-02", "2026-03-04"}}},
+    };
+    for (const auto &change : changes) {
+        for (OverviewKind kind : kAllKinds) {
+            const FilteredListConfig config = overviewConfig(kind, db.dm.engine());
+            if (!config.statement.itemPriceTotals)
+                continue;
+            change.second(config.statement.itemPriceTotals->item.section('.', 0, 0));
+            QList<std::pair<QString, QList<FilterValue>>> all;
+            for (const auto &[what, values] : searches)
+                all.append({what, values});
+            QList<FilterValue> byName(config.filters.size());
+            for (int index = 0; index < config.filters.size(); ++index) {
+                if (config.filters[index].caption == "物品名称")
+                    byName[index] = {true, "bgz"};
+            }
+            all.append({"item name", byName});
+            for (const auto &[what, values] : all) {
+                const ListConditions conditions = searchConditions(config, db.context.UserStorages, values, -1);
+                EXPECT_EQ(totalsFigures(config.statement.totals(db.dm.database(), conditions)),
+                          statementFigures(db, config.statement.totalsStatement(conditions)))
+                    << config.caption.toStdString() << " / " << change.first << " / " << what.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(OverviewListsTest, TotalsEqualTheSumsOfTheRowsForEveryListAndFilter)
