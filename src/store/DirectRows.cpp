@@ -95,7 +95,7 @@ public:
     virtual bool next() = 0;
     virtual bool isNull(int column) const = 0;
     virtual qint64 integer(int column) const = 0;
-    virtual qint64 tenThousandths(int column) const = 0; // of a value that is not NULL
+    virtual std::optional<qint64> tenThousandths(int column) const = 0;
     virtual QVariant value(int column) const = 0;
 };
 
@@ -126,9 +126,14 @@ public:
     }
     bool isNull(int column) const override { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
-    qint64 tenThousandths(int column) const override
+    // One look at the value for both its type and its figure: every sqlite3_column_ call
+    // takes the connection's lock, which costs as much as the figure on a long pass.
+    std::optional<qint64> tenThousandths(int column) const override
     {
-        return roundedTenThousandths(sqlite3_column_double(m_statement, column));
+        sqlite3_value *value = sqlite3_column_value(m_statement, column);
+        if (sqlite3_value_type(value) == SQLITE_NULL)
+            return std::nullopt;
+        return roundedTenThousandths(sqlite3_value_double(value));
     }
     QVariant value(int column) const override
     {
@@ -229,7 +234,12 @@ public:
     bool next() override { return ++m_row < m_rows; }
     bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column); }
     qint64 integer(int column) const override { return std::strtoll(text(column), nullptr, 10); }
-    qint64 tenThousandths(int column) const override { return tenThousandthsOfText(text(column)); }
+    std::optional<qint64> tenThousandths(int column) const override
+    {
+        if (isNull(column))
+            return std::nullopt;
+        return tenThousandthsOfText(text(column));
+    }
     QVariant value(int column) const override
     {
         if (isNull(column))
@@ -293,8 +303,6 @@ qint64 DirectRows::integer(int column) const
 
 std::optional<qint64> DirectRows::tenThousandths(int column) const
 {
-    if (m_source->isNull(column))
-        return std::nullopt;
     return m_source->tenThousandths(column);
 }
 
