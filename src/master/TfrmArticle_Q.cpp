@@ -9,7 +9,6 @@
 #include "pictures/ItemActions.h"
 #include "store/AppContext.h"
 #include "store/TfrmDM.h"
-#include "store/Transaction.h"
 #include "ui/DataGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/LookupComboBox.h"
@@ -169,17 +168,20 @@ void TfrmArticle_Q::deleteItem()
 {
     if (!rightAllows(m_services.context.RightDelete))
         return;
-    const QString refusal =
-        articleDeleteRefusal(m_services.dm, currentId(), grid()->currentValue(QStringLiteral("物品名称")).toString());
+    const ListedArticle article{currentId(), grid()->currentValue(QStringLiteral("物品名称")).toString()};
+    const QString refusal = articleDeleteRefusal(m_services.dm, article.id, article.name);
     if (!refusal.isEmpty()) {
         m_services.dialogs.information(this, refusal, kProgramTitle);
         return;
     }
     if (!confirmDeletion(m_services.dialogs, this))
         return;
-    Transaction transaction(m_services.dm);
-    deleteArticleRows(m_services.dm, currentId());
-    transaction.commit();
+    // The delete checks again: another desk may have booked the item while the question was open.
+    const BatchDeleteResult result = deleteArticles(m_services.dm, {article});
+    if (!result.refusals.isEmpty()) {
+        m_services.dialogs.information(this, result.refusals.first(), kProgramTitle);
+        return;
+    }
     searchAgain(kIdTitle);
 }
 

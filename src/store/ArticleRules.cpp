@@ -4,6 +4,7 @@
 #include "store/Numbers.h"
 #include "store/PinyinCode.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 
@@ -30,6 +31,33 @@ QString historyStatement()
     for (const DocumentTables &kind : documentTables())
         parts << QStringLiteral("select AID from %1 where AID=?").arg(QLatin1String(kind.lines));
     return QStringLiteral("select * from (%1) as history limit 1").arg(parts.join(QStringLiteral(" union all ")));
+}
+
+// Locks the item's balance rows, by storage as the saves lock them, and returns their IDs.
+QVariantList lockBalancesOf(TfrmDM &dm, int id)
+{
+    QSqlQuery rows =
+        dm.select(QStringLiteral("SELECT ID FROM UWare WHERE AID=? ORDER BY SID") + lockClause(dm.engine()), {id});
+    QVariantList ids;
+    while (rows.next())
+        ids << rows.value(0);
+    return ids;
+}
+
+// Deletes the item with its balance rows, or returns why it may not go and writes
+// nothing. Its balances are locked before the check, so a save on another desk either
+// committed before it (the check sees its stock or its lines) or waits until the delete
+// is done. Only the locked rows go: a balance that another desk makes for the item after
+// the check belongs to a save that then comes after this delete, and keeps its stock.
+QString deleteArticle(TfrmDM &dm, const ListedArticle &article)
+{
+    const QVariantList balances = lockBalancesOf(dm, article.id);
+    if (QString refusal = articleDeleteRefusal(dm, article.id, article.name); !refusal.isEmpty())
+        return refusal;
+    for (const QVariant &balance : balances)
+        dm.myESQL(QStringLiteral("Delete from UWare Where ID=?"), {balance});
+    dm.myESQL(QStringLiteral("Delete From UArticle Where ID=?"), {article.id});
+    return {};
 }
 
 } // namespace
@@ -108,27 +136,18 @@ QString articleDeleteRefusal(TfrmDM &dm, int id, const QString &name)
     return {};
 }
 
-void deleteArticleRows(TfrmDM &dm, int id)
-{
-    dm.myESQL(QStringLiteral("Delete from UWare Where AID=?"), {id});
-    dm.myESQL(QStringLiteral("Delete From UArticle Where ID=?"), {id});
-}
-
 BatchDeleteResult deleteArticles(TfrmDM &dm, const QList<ListedArticle> &articles)
 {
-    BatchDeleteResult result;
-    Transaction transaction(dm);
-    for (const ListedArticle &article : articles) {
-        const QString refusal = articleDeleteRefusal(dm, article.id, article.name);
-        if (!refusal.isEmpty()) {
-            result.refusals << refusal;
-            continue;
+    return inWriteTransaction(dm, [&dm, &articles] {
+        BatchDeleteResult result;
+        for (const ListedArticle &article : articles) {
+            if (QString refusal = deleteArticle(dm, article); !refusal.isEmpty())
+                result.refusals << refusal;
+            else
+                ++result.deleted;
         }
-        deleteArticleRows(dm, article.id);
-        ++result.deleted;
-    }
-    transaction.commit();
-    return result;
+        return result;
+    });
 }
 
 QString batchDeleteMessage(const BatchDeleteResult &result)

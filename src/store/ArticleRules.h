@@ -38,11 +38,10 @@ bool articleCodeTaken(TfrmDM &dm, const QString &code, int exceptId = 0);
 // statistics and reports).
 QString articleDeleteRefusal(TfrmDM &dm, int id, const QString &name);
 
-// Deletes item `id` with its stock rows (all of quantity 0, see articleDeleteRefusal).
-// Accessories and the attached file stay. Runs inside the caller's transaction.
-void deleteArticleRows(TfrmDM &dm, int id);
-
-// "全部删除": deletes every listed item that may go, in one transaction.
+// "删除" and "全部删除": deletes every listed item that may go, with its stock rows (all
+// of quantity 0), in one write transaction (inWriteTransaction) that checks each item
+// again (articleDeleteRefusal) with its balances locked, so stock another desk books
+// after the window's own check is never deleted. Accessories and the attached file stay.
 struct ListedArticle {
     int id;
     QString name;

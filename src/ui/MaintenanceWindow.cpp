@@ -296,27 +296,39 @@ void MaintenanceWindow::ButCanClick()
     setState(State::Browse);
 }
 
+QString MaintenanceWindow::deleteRefusal(int id, const QString &name)
+{
+    return m_member.deleteRefusal ? m_member.deleteRefusal(m_services, id, name) : QString();
+}
+
 void MaintenanceWindow::ButDelClick()
 {
     const QString name = currentName();
     if (name.isEmpty() || !rightAllows(m_services.context.RightDelete))
         return;
-    if (m_member.deleteRefusal) {
-        const QString refusal = m_member.deleteRefusal(m_services, currentId(), name);
-        if (!refusal.isEmpty()) {
-            m_services.dialogs.information(this, refusal, kProgramTitle);
-            return;
-        }
+    const int id = currentId();
+    if (const QString refusal = deleteRefusal(id, name); !refusal.isEmpty()) {
+        m_services.dialogs.information(this, refusal, kProgramTitle);
+        return;
     }
     if (!confirmDeletion(m_services.dialogs, this))
         return;
-    Transaction transaction(m_services.dm);
-    for (const QString &statement : m_member.deleteAlso)
-        m_services.dm.myESQL(statement, {currentId()});
-    m_services.dm.myESQL(QStringLiteral("delete from %1 where ID=?").arg(m_member.table), {currentId()});
-    if (m_member.afterDelete)
-        m_member.afterDelete(m_services, name);
-    transaction.commit();
+    // Checked again inside the delete: another desk may have changed what the check reads
+    // while the question was open.
+    const QString refusal = inWriteTransaction(m_services.dm, [this, id, &name] {
+        if (QString refusal = deleteRefusal(id, name); !refusal.isEmpty())
+            return refusal;
+        for (const QString &statement : m_member.deleteAlso)
+            m_services.dm.myESQL(statement, {id});
+        m_services.dm.myESQL(QStringLiteral("delete from %1 where ID=?").arg(m_member.table), {id});
+        if (m_member.afterDelete)
+            m_member.afterDelete(m_services, name);
+        return QString();
+    });
+    if (!refusal.isEmpty()) {
+        m_services.dialogs.information(this, refusal, kProgramTitle);
+        return;
+    }
     m_grid->rows()->removeRow(m_grid->currentRowNumber());
     showCurrentRow();
 }
@@ -369,10 +381,6 @@ void MaintenanceWindow::ButSaveClick()
 {
     if (!checkRequired())
         return;
-    if (keyTaken(fieldText(m_member.keyColumn), 0)) {
-        m_services.dialogs.information(this, m_member.duplicateMessage, kProgramTitle);
-        return;
-    }
     QStringList columns;
     for (const MaintenanceField &def : m_member.fields)
         columns << QLatin1String(def.column);
@@ -387,13 +395,21 @@ void MaintenanceWindow::ButSaveClick()
         }
     }
 
-    Transaction transaction(m_services.dm);
-    m_services.dm.myESQL(QStringLiteral("insert into %1 (%2) values (%3)")
-                             .arg(m_member.table, columns.join(QLatin1Char(',')), placeholders(columns.size())),
-                         values);
-    if (m_member.afterInsert)
-        m_member.afterInsert(m_services, fieldText(m_member.nameColumn));
-    transaction.commit();
+    const QString key = fieldText(m_member.keyColumn);
+    const bool saved = inWriteTransaction(m_services.dm, [&] {
+        if (keyTaken(key, 0))
+            return false;
+        m_services.dm.myESQL(QStringLiteral("insert into %1 (%2) values (%3)")
+                                 .arg(m_member.table, columns.join(QLatin1Char(',')), placeholders(columns.size())),
+                             values);
+        if (m_member.afterInsert)
+            m_member.afterInsert(m_services, fieldText(m_member.nameColumn));
+        return true;
+    });
+    if (!saved) {
+        m_services.dialogs.information(this, m_member.duplicateMessage, kProgramTitle);
+        return;
+    }
 
     m_state = State::Browse; // show the refreshed rows, not the typed ones
     Ref();
@@ -404,11 +420,6 @@ void MaintenanceWindow::ButSaveEditClick()
 {
     if (!checkRequired())
         return;
-    if (m_member.duplicateCheckOnModify && keyTaken(fieldText(m_member.keyColumn), currentId())) {
-        m_services.dialogs.information(this, m_member.duplicateMessage, kProgramTitle);
-        m_fields.value(m_member.keyColumn)->setFocus();
-        return;
-    }
     QStringList assignments;
     for (const MaintenanceField &def : m_member.fields)
         assignments << QLatin1String(def.column) + QStringLiteral("=?");
@@ -416,12 +427,22 @@ void MaintenanceWindow::ButSaveEditClick()
         assignments << QStringLiteral("thePY=?");
     QVariantList values = fieldValues();
     values << currentId();
-    Transaction transaction(m_services.dm);
-    m_services.dm.myESQL(QStringLiteral("update %1 set %2 where ID=?").arg(m_member.table, assignments.join(QLatin1Char(','))),
-                         values);
-    if (m_member.afterUpdate)
-        m_member.afterUpdate(m_services, currentName(), fieldText(m_member.nameColumn));
-    transaction.commit();
+    const QString key = fieldText(m_member.keyColumn);
+    const bool saved = inWriteTransaction(m_services.dm, [&] {
+        if (m_member.duplicateCheckOnModify && keyTaken(key, currentId()))
+            return false;
+        m_services.dm.myESQL(
+            QStringLiteral("update %1 set %2 where ID=?").arg(m_member.table, assignments.join(QLatin1Char(','))),
+            values);
+        if (m_member.afterUpdate)
+            m_member.afterUpdate(m_services, currentName(), fieldText(m_member.nameColumn));
+        return true;
+    });
+    if (!saved) {
+        m_services.dialogs.information(this, m_member.duplicateMessage, kProgramTitle);
+        m_fields.value(m_member.keyColumn)->setFocus();
+        return;
+    }
 
     // Show the saved values in the grid without reading the table again.
     const int row = m_grid->currentRowNumber();

@@ -54,6 +54,8 @@ private:
     void setFieldText(const QString &column, const QString &text);
     bool checkRequired();
     bool keyTaken(const QString &key, int exceptId);
+    // Why the member refuses to delete this row, or empty text when it may go.
+    QString deleteRefusal(int id, const QString &name);
     QVariantList fieldValues() const;
     QString currentName() const;
     QWidget *buildForm();
