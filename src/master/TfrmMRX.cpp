@@ -56,13 +56,11 @@ bool saveDefaultSettings(TfrmDM &dm, const DefaultSettingsRow &row)
         assignments << QLatin1String(column) + QStringLiteral("=?");
         values << (row.flags.value(QLatin1String(column)) ? 1 : 0);
     }
-    Transaction transaction(dm);
-    QSqlQuery update = dm.select(QStringLiteral("Update SMRX Set %1 Where ID=1").arg(assignments.join(QLatin1Char(','))),
-                                 values);
-    if (update.numRowsAffected() != 1)
-        return false;
-    transaction.commit();
-    return true;
+    return inWriteTransaction(dm, [&] {
+        const QSqlQuery update =
+            dm.select(QStringLiteral("Update SMRX Set %1 Where ID=1").arg(assignments.join(QLatin1Char(','))), values);
+        return update.numRowsAffected() == 1;
+    });
 }
 
 TfrmMRX::TfrmMRX(AppServices services, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "pictures/FileWriting.h"
 #include "pictures/ItemStorage.h"
+#include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 
@@ -17,6 +18,12 @@
 namespace {
 
 const int kThumbnailSide = 200;
+
+// Thrown inside an upload's transaction when the storage could not keep the file, so
+// the file's row goes back with it.
+struct FileNotStored {
+    QString reason;
+};
 
 QString failed(const QString &action, const QString &reason)
 {
@@ -88,16 +95,25 @@ QString uploadAttachedFile(TfrmDM &dm, ItemStorage &storage, int articleId, cons
     const QString storedName = QString::number(articleId) + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
     const double megabytes = std::round(double(info.size()) / 1024 / 1024 * 100) / 100;
 
-    Transaction transaction(dm);
-    if (dm.myRetCount(QStringLiteral("SELECT AID FROM UAFiles WHERE (AID = ?)"), {articleId}) > 0)
-        dm.myESQL(QStringLiteral("UPDATE UAFiles SET FType = ?, FSize = ?, FName = ? WHERE (AID = ?)"),
-                  {extension, megabytes, info.fileName(), articleId});
-    else
-        dm.myESQL(QStringLiteral("INSERT INTO UAFiles (AID, FType, FSize, FName) VALUES (?, ?, ?, ?)"),
-                  {articleId, extension, megabytes, info.fileName()});
-    if (const QString failure = storage.storeFile(articleId, storedName, source); !failure.isEmpty())
-        return failed(action, failure);
-    transaction.commit();
+    try {
+        inWriteTransaction(dm, [&] {
+            // The item's row is locked first, so uploads for one item from two desks
+            // follow each other and the item keeps one UAFiles row.
+            dm.select(QStringLiteral("SELECT ID FROM UArticle WHERE (ID = ?)") + lockClause(dm.engine()), {articleId});
+            if (dm.myRetCount(QStringLiteral("SELECT AID FROM UAFiles WHERE (AID = ?)"), {articleId}) > 0)
+                dm.myESQL(QStringLiteral("UPDATE UAFiles SET FType = ?, FSize = ?, FName = ? WHERE (AID = ?)"),
+                          {extension, megabytes, info.fileName(), articleId});
+            else
+                dm.myESQL(QStringLiteral("INSERT INTO UAFiles (AID, FType, FSize, FName) VALUES (?, ?, ?, ?)"),
+                          {articleId, extension, megabytes, info.fileName()});
+            // When the transaction runs again the file is stored again, over the same
+            // name: folders keep one file per item, the database replaces its row.
+            if (QString failure = storage.storeFile(articleId, storedName, source); !failure.isEmpty())
+                throw FileNotStored{std::move(failure)};
+        });
+    } catch (const FileNotStored &notStored) {
+        return failed(action, notStored.reason);
+    }
     return {};
 }
 
