@@ -42,7 +42,9 @@ MaintenanceMember articleMember()
     m.deleteRefusal = [](AppServices &services, int id, const QString &name) {
         return articleDeleteRefusal(services.dm, id, name);
     };
-    m.deleteAlso = {QStringLiteral("Delete from UWare Where AID=?")};
+    m.deleteRow = [](AppServices &services, int id, const QString &name) {
+        return deleteArticle(services.dm, {id, name});
+    };
     m.proposeKey = [](AppServices &services) { return services.dm.NewNum(QStringLiteral("UArticle")); };
     m.insertDefaults = [](AppServices &services) {
         return QVariantHash{{QStringLiteral("theDate"), services.context.LoginDate},

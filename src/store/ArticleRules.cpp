@@ -44,6 +44,8 @@ QVariantList lockBalancesOf(TfrmDM &dm, int id)
     return ids;
 }
 
+} // namespace
+
 // Deletes the item with its balance rows, or returns why it may not go and writes
 // nothing. Its balances are locked before the check, so a save on another desk either
 // committed before it (the check sees its stock or its lines) or waits until the delete
@@ -59,8 +61,6 @@ QString deleteArticle(TfrmDM &dm, const ListedArticle &article)
     dm.myESQL(QStringLiteral("Delete From UArticle Where ID=?"), {article.id});
     return {};
 }
-
-} // namespace
 
 std::optional<ArticleFields> loadArticle(TfrmDM &dm, int id)
 {

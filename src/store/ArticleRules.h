@@ -51,6 +51,9 @@ struct BatchDeleteResult {
     QStringList refusals; // one per item left, saying why
 };
 BatchDeleteResult deleteArticles(TfrmDM &dm, const QList<ListedArticle> &articles);
+// One item's delete inside a write transaction that is already open: its balances locked,
+// checked again and deleted with it; or why it may not go, with nothing written.
+QString deleteArticle(TfrmDM &dm, const ListedArticle &article);
 // What the user is told afterwards when not every item went; empty when all did.
 QString batchDeleteMessage(const BatchDeleteResult &result);
 

@@ -68,8 +68,10 @@ struct MaintenanceMember {
     // Columns a new row gets besides the form's, with their values.
     std::function<QVariantHash(AppServices &)> insertDefaults;
     bool duplicateCheckOnModify = false; // a changed key is checked like a new one
-    // Statements with the row's ID bound that run before its delete, in one transaction.
-    QStringList deleteAlso;
+    // Deletes the row with what belongs to it, inside the delete's write transaction, or
+    // returns why it may not go and writes nothing. When unset, deleteRefusal is checked
+    // again there and the row alone goes.
+    std::function<QString(AppServices &, int id, const QString &name)> deleteRow;
     // Grid columns shown after the fields ("theM as 修改"); they have no form field.
     QStringList shownColumns;
     // Lines of text shown under the form's fields.

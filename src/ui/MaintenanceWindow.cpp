@@ -316,10 +316,10 @@ void MaintenanceWindow::ButDelClick()
     // Checked again inside the delete: another desk may have changed what the check reads
     // while the question was open.
     const QString refusal = inWriteTransaction(m_services.dm, [this, id, &name] {
+        if (m_member.deleteRow)
+            return m_member.deleteRow(m_services, id, name);
         if (QString refusal = deleteRefusal(id, name); !refusal.isEmpty())
             return refusal;
-        for (const QString &statement : m_member.deleteAlso)
-            m_services.dm.myESQL(statement, {id});
         m_services.dm.myESQL(QStringLiteral("delete from %1 where ID=?").arg(m_member.table), {id});
         if (m_member.afterDelete)
             m_member.afterDelete(m_services, name);
