@@ -5,6 +5,7 @@
 #include "store/AppContext.h"
 #include "store/Passwords.h"
 #include "store/ServerLogins.h"
+#include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "ui/DataGrid.h"
 
@@ -59,9 +60,10 @@ MaintenanceMember userMember()
             dropUserLogin(services.dm.database(), name);
     };
     // The last user cannot go, nor the one logged in: either would lock everyone out
-    // of user management.
+    // of user management. The users are locked while they are counted, so two desks
+    // deleting the last two users one each cannot both find another one left.
     m.deleteRefusal = [](AppServices &services, int id, const QString &) {
-        if (services.dm.myRetCount(QStringLiteral("select ID from SUser")) == 1)
+        if (services.dm.myRetCount(QStringLiteral("select ID from SUser") + lockClause(services.dm.engine())) == 1)
             return QStringLiteral("用户只有一个了，不能删除！");
         if (QString::number(id) == services.context.CurUserID)
             return QStringLiteral("当前登录的用户不能删除！");
