@@ -68,11 +68,12 @@ ListTotals totalsAtItemPrices(const ListStatement &statement, const QSqlDatabase
         columns << sum.expression;
     // A search on item columns needs the items joined; the others read the lines alone.
     const QString tables = conditions.onLines() ? withItems(priced) : priced.tables;
-    const QHash<qint64, std::optional<qint64>> prices = itemPrices(database);
     DirectRows lines(database,
                      QStringLiteral("select ") + columns.join(QLatin1Char(',')) + tables + statement.where
                          + conditions.text(),
                      conditions.values());
+    // Read while the lines are open: on SQLite the prices then come from the same snapshot.
+    const QHash<qint64, std::optional<qint64>> prices = itemPrices(database);
     const qsizetype sumCount = statement.sums.size();
     QList<FigureSum> figures(sumCount);
     QList<bool> summed(sumCount, false);
