@@ -238,6 +238,9 @@ TEST_F(OverviewListsTest, TotalsEqualTheSumsOfTheRowsForEveryListAndFilter)
         list.search();
         EXPECT_EQ(list.recordCount(), 0) << list.windowTitle().toStdString();
     }
+    OverviewList requests(db.services, OverviewKind::Request);
+    requests.search();
+    saveScreenshot(requests, "overview_request_list");
 }
 
 TEST_F(OverviewListsTest, PersonsDepartmentsAndStoragesFilterByTheChosenName)
