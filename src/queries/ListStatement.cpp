@@ -40,6 +40,19 @@ QString quotedAlias(const QString &title)
     return QLatin1Char('"') + title + QLatin1Char('"');
 }
 
+// The exact sum of a sum of a list valued at its items' prices: a stored count, or a
+// count at the item's price. A server's decimals are exact: each line's amount is rounded
+// to four decimals, as a stored figure is, and added as it is, which costs it far less
+// than making whole ten-thousandths of every line as SQLite's REAL values need (exactSum).
+QString pricedListSum(const ListSum &sum, SqlEngine engine)
+{
+    const QString figure = sum.atItemPrice ? QStringLiteral("(%1)*UArticle.APrice").arg(sum.expression)
+                                           : sum.expression;
+    if (engine == SqlEngine::SQLite)
+        return exactSum(figure);
+    return sum.atItemPrice ? QStringLiteral("SUM(ROUND(%1, 4))").arg(figure) : QStringLiteral("SUM(%1)").arg(figure);
+}
+
 // The list's tables with the items joined to the lines.
 QString withItems(const ItemPriceTotals &priced)
 {
@@ -54,48 +67,6 @@ QHash<qint64, std::optional<qint64>> itemPrices(const QSqlDatabase &database)
     while (items.next())
         prices.insert(items.integer(0), items.tenThousandths(1));
     return prices;
-}
-
-// The totals of a list valued at the items' current prices, from its lines as stored: the
-// same rows, count and figures as totalsStatement() gives, each sum added exactly in
-// ten-thousandths. A line whose item is gone is not in the list.
-ListTotals totalsAtItemPrices(const ListStatement &statement, const QSqlDatabase &database,
-                              const ListConditions &conditions)
-{
-    const ItemPriceTotals &priced = *statement.itemPriceTotals;
-    QStringList columns{priced.item};
-    for (const ListSum &sum : statement.sums)
-        columns << sum.expression;
-    // A search on item columns needs the items joined; the others read the lines alone.
-    const QString tables = conditions.onLines() ? withItems(priced) : priced.tables;
-    DirectRows lines(database,
-                     QStringLiteral("select ") + columns.join(QLatin1Char(',')) + tables + statement.where
-                         + conditions.text(),
-                     conditions.values());
-    // Read while the lines are open: on SQLite the prices then come from the same snapshot.
-    const QHash<qint64, std::optional<qint64>> prices = itemPrices(database);
-    const qsizetype sumCount = statement.sums.size();
-    QList<FigureSum> figures(sumCount);
-    QList<bool> summed(sumCount, false);
-    ListTotals totals;
-    while (lines.next()) {
-        const auto price = prices.constFind(lines.integer(0));
-        if (price == prices.cend())
-            continue;
-        ++totals.records;
-        for (qsizetype index = 0; index < sumCount; ++index) {
-            std::optional<qint64> figure = lines.tenThousandths(int(index) + 1);
-            if (figure && statement.sums[index].atItemPrice)
-                figure = *price ? std::optional(amountOf(**price, *figure)) : std::nullopt;
-            if (!figure)
-                continue;
-            figures[index].addTenThousandths(*figure);
-            summed[index] = true;
-        }
-    }
-    for (qsizetype index = 0; index < sumCount; ++index)
-        totals.sums << (summed[index] ? QVariant(figures[index].value()) : QVariant());
-    return totals;
 }
 
 } // namespace
@@ -146,9 +117,8 @@ BoundStatement ListStatement::totalsStatement(const ListConditions &conditions) 
     }
     QString text = QStringLiteral("select count(*) as ") + kRecordCountTitle;
     for (const ListSum &sum : sums) {
-        const QString figure = sum.atItemPrice ? QStringLiteral("(%1)*UArticle.APrice").arg(sum.expression)
-                                               : sum.expression;
-        text += QLatin1Char(',') + exactSum(figure) + QStringLiteral(" as ") + quotedAlias(sum.title);
+        const QString summed = itemPriceTotals ? pricedListSum(sum, engine) : exactSum(sum.expression);
+        text += QLatin1Char(',') + summed + QStringLiteral(" as ") + quotedAlias(sum.title);
     }
     text += (itemPriceTotals ? withItems(*itemPriceTotals) : from) + where + conditions.text();
     return {text, conditions.values()};
@@ -156,8 +126,8 @@ BoundStatement ListStatement::totalsStatement(const ListConditions &conditions) 
 
 ListTotals ListStatement::totals(const QSqlDatabase &database, const ListConditions &conditions) const
 {
-    if (itemPriceTotals)
-        return totalsAtItemPrices(*this, database, conditions);
+    if (itemPriceTotals && engine == SqlEngine::SQLite)
+        return totalsAtItemPrices(database, conditions);
     const BoundStatement statement = totalsStatement(conditions);
     QSqlQuery row = runStatement(database, statement.text, statement.values, ResultRows::ForwardOnly);
     ListTotals totals;
@@ -166,6 +136,45 @@ ListTotals ListStatement::totals(const QSqlDatabase &database, const ListConditi
     totals.records = row.value(0).toLongLong();
     for (int column = 1; column <= sums.size(); ++column)
         totals.sums << row.value(column);
+    return totals;
+}
+
+// Each sum added exactly in ten-thousandths. A line whose item is gone is not in the list.
+ListTotals ListStatement::totalsAtItemPrices(const QSqlDatabase &database, const ListConditions &conditions) const
+{
+    const ItemPriceTotals &priced = *itemPriceTotals;
+    QStringList columns{priced.item};
+    for (const ListSum &sum : sums)
+        columns << sum.expression;
+    // A search on item columns needs the items joined; the others read the lines alone.
+    const QString tables = conditions.onLines() ? withItems(priced) : priced.tables;
+    DirectRows lines(database,
+                     QStringLiteral("select ") + columns.join(QLatin1Char(',')) + tables + where
+                         + conditions.text(),
+                     conditions.values());
+    // Read while the lines are open: on SQLite the prices then come from the same snapshot.
+    const QHash<qint64, std::optional<qint64>> prices = itemPrices(database);
+    const qsizetype sumCount = sums.size();
+    QList<FigureSum> figures(sumCount);
+    QList<bool> summed(sumCount, false);
+    ListTotals totals;
+    while (lines.next()) {
+        const auto price = prices.constFind(lines.integer(0));
+        if (price == prices.cend())
+            continue;
+        ++totals.records;
+        for (qsizetype index = 0; index < sumCount; ++index) {
+            std::optional<qint64> figure = lines.tenThousandths(int(index) + 1);
+            if (figure && sums[index].atItemPrice)
+                figure = *price ? std::optional(amountOf(**price, *figure)) : std::nullopt;
+            if (!figure)
+                continue;
+            figures[index].addTenThousandths(*figure);
+            summed[index] = true;
+        }
+    }
+    for (qsizetype index = 0; index < sumCount; ++index)
+        totals.sums << (summed[index] ? QVariant(figures[index].value()) : QVariant());
     return totals;
 }
 

@@ -124,10 +124,14 @@ struct ListStatement {
     // conditions, without an order: one row. From the headers' totals when the list has
     // them and no condition is on the lines.
     BoundStatement totalsStatement(const ListConditions &conditions) const;
-    // The figures of totalsStatement(). A list valued at its items' prices reads its lines
-    // as stored and values them here, each item's price read once, instead of the database
-    // joining the item to every line.
+    // The figures of totalsStatement(), from totalsAtItemPrices() for a list valued at its
+    // items' prices on SQLite.
     ListTotals totals(const QSqlDatabase &database, const ListConditions &conditions) const;
+    // The same figures of a list valued at its items' prices, added up in the program: its
+    // lines read as stored, each item's price once, instead of SQLite joining the item to
+    // every line and making every figure a whole number of ten-thousandths. (A server adds
+    // its exact decimals faster itself than it sends every line.)
+    ListTotals totalsAtItemPrices(const QSqlDatabase &database, const ListConditions &conditions) const;
     // "select 1" over the same rows, stopping at the first: does the list have rows?
     BoundStatement anyRowStatement(const ListConditions &conditions) const;
 };

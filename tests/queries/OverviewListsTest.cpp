@@ -136,7 +136,7 @@ QStringList totalsFigures(const ListTotals &totals)
     return values;
 }
 
-// The same figures from the totals statement, which joins the item to every line.
+// The figures of the totals statement, which joins the item to every line.
 QStringList statementFigures(TestDatabase &db, const BoundStatement &statement)
 {
     QSqlQuery query = db.dm.select(statement.text, statement.values);
@@ -151,9 +151,9 @@ QStringList statementFigures(TestDatabase &db, const BoundStatement &statement)
     return values;
 }
 
-// The request and return-of-loan lists value their lines at the items' current prices and
-// add them up outside the database: the same count and figures as the statement that joins
-// the item to every line, whatever the items and the search.
+// The request and return-of-loan lists value their lines at the items' current prices; on
+// SQLite they are added up in the program: the same count and figures as the statement that
+// joins the item to every line, whatever the items and the search, on both engines.
 TEST_F(OverviewListsTest, TotalsAtItemPricesEqualTheTotalsStatement)
 {
     const int storage = db.value("select ID from SStorage where SName='一号库'").toInt();
@@ -190,7 +190,7 @@ TEST_F(OverviewListsTest, TotalsAtItemPricesEqualTheTotalsStatement)
             all.append({"item name", byName});
             for (const auto &[what, values] : all) {
                 const ListConditions conditions = searchConditions(config, db.context.UserStorages, values, -1);
-                EXPECT_EQ(totalsFigures(config.statement.totals(db.dm.database(), conditions)),
+                EXPECT_EQ(totalsFigures(config.statement.totalsAtItemPrices(db.dm.database(), conditions)),
                           statementFigures(db, config.statement.totalsStatement(conditions)))
                     << config.caption.toStdString() << " / " << change.first << " / " << what.toStdString();
             }
