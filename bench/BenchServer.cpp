@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QtGlobal>
 #include <stdexcept>
 
@@ -28,6 +29,26 @@ void runOnServerAdmin(const QString &statement)
     QSqlDatabase::removeDatabase(name);
 }
 
+// The name of the large server database, asked of the server; the connection is closed
+// again so that the database can be copied.
+QString largeServerDatabaseName()
+{
+    const QString connection = QStringLiteral("article-bench-large-name");
+    QString name;
+    {
+        QSqlDatabase large = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        configureServerConnection(large, benchmarkLocation().target);
+        if (!large.open())
+            throw std::runtime_error("cannot reach the large database: " + large.lastError().text().toStdString());
+        QSqlQuery current = runStatement(large, QStringLiteral("select current_database()"), {});
+        name = current.next() ? current.value(0).toString() : QString();
+        current.finish();
+        large.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return name;
+}
+
 } // namespace
 
 QString benchServerAdmin()
@@ -35,11 +56,16 @@ QString benchServerAdmin()
     return qEnvironmentVariable("ARTICLE_BENCH_DATABASE");
 }
 
-ServerDatabase::ServerDatabase()
+bool largeServerDatabaseGiven()
+{
+    return !benchServerAdmin().isEmpty() && benchmarkLocation().isServer();
+}
+
+ServerDatabase::ServerDatabase(const QString &templateName)
 {
     static int number = 0;
     name = QStringLiteral("article_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++number);
-    runOnServerAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+    runOnServerAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'").arg(name, templateName));
 }
 
 ServerDatabase::~ServerDatabase()
@@ -61,11 +87,20 @@ BenchDatabase::BenchDatabase(Engine engine)
     context.LoginDate = QStringLiteral("2026-03-15");
     context.CurUserName = QStringLiteral("系统管理员");
     location = DatabaseLocation::sqliteFile(folder.filePath(QStringLiteral("db.edb")));
-    if (engine == Engine::Server)
-        location = server.emplace().location();
-    if (engine == Engine::LargeFile)
-        QFile::copy(benchmarkDatabase(), location.target);
-    else
+    switch (engine) {
+    case Engine::File:
         createDatabase(location);
+        break;
+    case Engine::Server:
+        location = server.emplace().location();
+        createDatabase(location);
+        break;
+    case Engine::LargeFile:
+        QFile::copy(benchmarkDatabase(), location.target);
+        break;
+    case Engine::LargeServer:
+        location = server.emplace(largeServerDatabaseName()).location();
+        break;
+    }
     dm.open(location);
 }

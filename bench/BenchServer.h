@@ -15,11 +15,12 @@
 // connection (libpq text); empty when the benchmarks run on files only.
 QString benchServerAdmin();
 
-// A new, empty database on that server, dropped when it goes.
+// A new database on that server, dropped when it goes: empty, or a copy of the database
+// `templateName` (which nobody may be connected to while it is copied).
 struct ServerDatabase {
     QString name;
 
-    ServerDatabase();
+    explicit ServerDatabase(const QString &templateName = QStringLiteral("template0"));
     ~ServerDatabase();
     ServerDatabase(const ServerDatabase &) = delete;
     ServerDatabase &operator=(const ServerDatabase &) = delete;
@@ -27,9 +28,12 @@ struct ServerDatabase {
     DatabaseLocation location() const;
 };
 
-// A new file, a new server database, or a copy of the large measuring database
-// (benchmarkDatabase()).
-enum class Engine { File, Server, LargeFile };
+// A new file, a new server database, or a copy of the large measuring database: the file
+// (benchmarkDatabase()), or the server database that ARTICLE_BENCH_LARGE_DATABASE names.
+enum class Engine { File, Server, LargeFile, LargeServer };
+
+// True when ARTICLE_BENCH_LARGE_DATABASE names a server database.
+bool largeServerDatabaseGiven();
 
 // A new database made as article-newdb makes it — a file, or a database on the
 // benchmarks' server — or a copy of the large one, opened by a data module logged in on 2026-03-15 as the

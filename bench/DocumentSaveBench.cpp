@@ -3,7 +3,9 @@
 // and run per line) in one transaction, on a new database file ("/File") and, when
 // ARTICLE_BENCH_DATABASE names a server's administrator connection (libpq text), on a
 // new database made there for each benchmark and dropped after it ("/Server"); the
-// loan and the purchase-in also on a copy of the ten-year database ("/LargeFile").
+// loan and the purchase-in also on a copy of the ten-year database ("/LargeFile"), and of
+// the server database that ARTICLE_BENCH_LARGE_DATABASE names ("/LargeServer": the
+// benchmark must then run before any other opens that database, which the copy needs).
 #include "BenchServer.h"
 #include "documents/IssueDocument.h"
 #include "documents/PurchaseIn.h"
@@ -288,6 +290,10 @@ void BM_TransferSave99LinesBare(benchmark::State &state, Engine engine)
         benchmark::RegisterBenchmark((std::string(name) + "/LargeFile").c_str(),
                                      [save](benchmark::State &state) { save(state, Engine::LargeFile); })
             ->Unit(benchmark::kMillisecond);
+        if (largeServerDatabaseGiven())
+            benchmark::RegisterBenchmark((std::string(name) + "/LargeServer").c_str(),
+                                         [save](benchmark::State &state) { save(state, Engine::LargeServer); })
+                ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();
