@@ -94,27 +94,18 @@ std::optional<QString> changeLineCount(AppServices &services, const CountRule &r
         return QStringLiteral("数量 不能小于已归还数量 %1！").arg(text(line.value(4).toDouble()));
     }
     if (rule.ledgerKind) {
-        const QString old = text(line.value(0).toDouble());
-        const QString item = line.value(1).toString();
+        const double old = line.value(0).toDouble();
+        const TfrmDM::BalanceKey balance{line.value(3).toString(), line.value(1).toString()};
         const QString number = line.value(2).toString();
-        const QString storage = line.value(3).toString();
-        const double change = rule.inbound ? count - line.value(0).toDouble() : line.value(0).toDouble() - count;
-        if (!stockAllows(services, storage, item, change))
+        const double change = rule.inbound ? count - old : old - count;
+        if (!stockAllows(services, balance.storageId, balance.itemId, change))
             return kStockRefusal;
-        const QString zero = QStringLiteral("0");
-        const QString fresh = text(count);
+        // The old count is taken back and the new one booked: two ledger rows of the document.
         const QString &kind = *rule.ledgerKind;
-        if (rule.inbound) {
-            dm.SaveWare(item, text(-line.value(0).toDouble()), storage);
-            dm.mySaveUWList(kind, number, storage, item, zero, old);
-            dm.SaveWare(item, fresh, storage);
-            dm.mySaveUWList(kind, number, storage, item, fresh, zero);
-        } else {
-            dm.SaveWare(item, old, storage);
-            dm.mySaveUWList(kind, number, storage, item, old, zero);
-            dm.SaveWare(item, text(-count), storage);
-            dm.mySaveUWList(kind, number, storage, item, zero, fresh);
-        }
+        if (rule.inbound)
+            dm.bookMovements({{balance, 0, old, kind, number}, {balance, count, 0, kind, number}});
+        else
+            dm.bookMovements({{balance, old, 0, kind, number}, {balance, 0, count, kind, number}});
     }
     dm.myESQL(QStringLiteral("update %1 Set theCount=? Where ID=?").arg(table), {count, lineId});
     return std::nullopt;

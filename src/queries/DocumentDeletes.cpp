@@ -2,7 +2,6 @@
 
 #include "documents/StockRule.h"
 #include "store/DatabaseError.h"
-#include "store/Numbers.h"
 #include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
@@ -11,17 +10,6 @@
 #include <QSqlRecord>
 
 namespace {
-
-const QString kZero = QStringLiteral("0");
-
-// One movement of a delete: the balance first, then the ledger row with the balance after it.
-void book(TfrmDM &dm, const QString &ledger, const QString &number, const QString &storage,
-          const QString &item, double delta)
-{
-    const QString count = numberText(qAbs(delta));
-    dm.SaveWare(item, numberText(delta), storage);
-    dm.mySaveUWList(ledger, number, storage, item, delta > 0 ? count : kZero, delta > 0 ? kZero : count);
-}
 
 // The columns a line delete reads besides theNum, AID and theCount.
 QString columnsRead(const QueryKind &kind)
@@ -75,8 +63,12 @@ void reverse(TfrmDM &dm, const QueryKind &kind, const QSqlRecord &line)
 {
     const QString number = line.value(QStringLiteral("theNum")).toString();
     const QString item = line.value(QStringLiteral("AID")).toString();
-    for (const Movement &movement : movements(kind, line))
-        book(dm, kind.deleteLedger, number, movement.storage, item, movement.change);
+    QList<TfrmDM::Movement> booked;
+    for (const Movement &movement : movements(kind, line)) {
+        booked.append({{movement.storage, item}, qMax(movement.change, 0.0), qMax(-movement.change, 0.0),
+                       kind.deleteLedger, number});
+    }
+    dm.bookMovements(booked);
     if (kind.reversal != Reversal::Return)
         return;
     const QString issueTable = line.value(QStringLiteral("JYT")).toString();
