@@ -58,6 +58,28 @@ void report(const ImportProgress &progress, int done, int total)
         progress(done, total);
 }
 
+// Offers every row of the sheet in order to `addRow`, which says whether it added it,
+// reporting the progress on the way; returns how many rows it added.
+template <typename AddRow>
+int addRows(const SheetTable &sheet, const ImportProgress &progress, AddRow &&addRow)
+{
+    const int total = sheet.rowCount();
+    int added = 0;
+    for (int row = 0; row < total; ++row) {
+        report(progress, row, total);
+        if (addRow(row))
+            ++added;
+    }
+    return added;
+}
+
+// The end of an import that went through: its last progress and its count.
+ImportOutcome imported(const SheetTable &sheet, const ImportProgress &progress, int added)
+{
+    report(progress, sheet.rowCount(), sheet.rowCount());
+    return {added, {}};
+}
+
 const QString kName = QStringLiteral("物品名称");
 const QString kCode = QStringLiteral("物品编码");
 const QString kStandard = QStringLiteral("规格型号");
@@ -131,26 +153,24 @@ ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportO
     if (const QString bad = badNumber(sheet); !bad.isEmpty())
         return {0, bad};
 
-    const int total = sheet.rowCount();
-    const int addedRows = inWriteTransaction(dm, [&] {
+    const int added = inWriteTransaction(dm, [&] {
         KnownItems items(dm);
         QSet<QString> categories = columnValues(dm, QStringLiteral("select theName from UAType"));
         QSet<QString> places = columnValues(dm, QStringLiteral("select PName from SPlace"));
         QList<TfrmDM::Movement> stock; // the rows' opening stock, in the order of the sheet
-        int added = 0;
-        for (int row = 0; row < total; ++row) {
-            report(progress, row, total);
+        const int addedItems = addRows(sheet, progress, [&](int row) {
             const QString fullName = sheet.value(row, kName);
             QString name = fullName.left(50);
             name.remove(QLatin1Char(')')).remove(QLatin1Char('?'));
             if (name.isEmpty())
-                continue;
+                return false;
             const ItemDescription description{name, cell(sheet, row, kStandard, 20), cell(sheet, row, kUnit, 10)};
             QString code = cell(sheet, row, kCode, 16);
             int id = code.isEmpty() ? items.idOf(description) : items.idOf(code);
-            if (id == 0 && code.isEmpty())
+            const bool isNew = id == 0;
+            if (isNew && code.isEmpty())
                 code = dm.NewNum(QStringLiteral("UArticle"));
-            if (id == 0) {
+            if (isNew) {
                 const QString category = cell(sheet, row, kCategory, 20);
                 const QString place = cell(sheet, row, kPlace, 20);
                 if (!category.isEmpty() && !categories.contains(category)) {
@@ -168,19 +188,18 @@ ImportOutcome importItems(TfrmDM &dm, const SheetTable &sheet, const ItemImportO
                      roundMoney(*parseNumber(amountText(sheet, row, kPrice))), PinyinCode(fullName),
                      cell(sheet, row, kRemark, 50), code, options.loginDate, place});
                 items.added(code, description, id);
-                ++added;
             }
             if (options.saveStock) {
                 stock.append({{options.storageId, QString::number(id)}, *parseNumber(amountText(sheet, row, kQuantity)),
                               0, LedgerKind::ItemImported, QString()});
             }
-        }
+            return isNew;
+        });
         // The balances last, as every save books them: locked by storage and item.
         dm.bookMovements(stock);
-        return added;
+        return addedItems;
     });
-    report(progress, total, total);
-    return {addedRows, {}};
+    return imported(sheet, progress, added);
 }
 
 ImportOutcome importPersons(TfrmDM &dm, const SheetTable &sheet, const ImportProgress &progress)
@@ -192,18 +211,15 @@ ImportOutcome importPersons(TfrmDM &dm, const SheetTable &sheet, const ImportPro
         !missing.isEmpty())
         return {0, missing};
 
-    const int total = sheet.rowCount();
-    const int addedRows = inWriteTransaction(dm, [&] {
+    const int added = inWriteTransaction(dm, [&] {
         QSet<QString> numbers = columnValues(dm, QStringLiteral("select theNum from SPerson"));
         QSet<QString> departments = columnValues(dm, QStringLiteral("select DName from SDepartment"));
-        int added = 0;
-        for (int row = 0; row < total; ++row) {
-            report(progress, row, total);
+        return addRows(sheet, progress, [&](int row) {
             const QString fullName = sheet.value(row, name);
             const QString person = fullName.left(20);
             const QString number = cell(sheet, row, staffNumber, 16);
             if (person.isEmpty() || numbers.contains(number))
-                continue;
+                return false;
             const QString departmentName = cell(sheet, row, department, 20);
             if (!departments.contains(departmentName)) {
                 dm.myESQL(QStringLiteral("Insert InTo SDepartment(DName,thePY,Remark) Values(?,?,'')"),
@@ -216,12 +232,10 @@ ImportOutcome importPersons(TfrmDM &dm, const SheetTable &sheet, const ImportPro
                        cell(sheet, row, idCard, 18), cell(sheet, row, address, 50), cell(sheet, row, kRemark, 50),
                        PinyinCode(fullName).left(20), number});
             numbers.insert(number);
-            ++added;
-        }
-        return added;
+            return true;
+        });
     });
-    report(progress, total, total);
-    return {addedRows, {}};
+    return imported(sheet, progress, added);
 }
 
 ImportOutcome importSuppliers(TfrmDM &dm, const SheetTable &sheet, const ImportProgress &progress)
@@ -231,24 +245,19 @@ ImportOutcome importSuppliers(TfrmDM &dm, const SheetTable &sheet, const ImportP
     if (const QString missing = missingTitles(sheet, {name, phone, contact, address, kRemark}); !missing.isEmpty())
         return {0, missing};
 
-    const int total = sheet.rowCount();
-    const int addedRows = inWriteTransaction(dm, [&] {
+    const int added = inWriteTransaction(dm, [&] {
         QSet<QString> suppliers = columnValues(dm, QStringLiteral("select MName from UMerchant"));
-        int added = 0;
-        for (int row = 0; row < total; ++row) {
-            report(progress, row, total);
+        return addRows(sheet, progress, [&](int row) {
             const QString fullName = sheet.value(row, name);
             const QString supplier = fullName.left(40);
             if (supplier.isEmpty() || suppliers.contains(supplier))
-                continue;
+                return false;
             dm.myESQL(QStringLiteral("Insert InTo UMerchant(MName,MPhone,MProson,MAddress,Remark,thePY) Values(?,?,?,?,?,?)"),
                       {supplier, cell(sheet, row, phone, 20), cell(sheet, row, contact, 20), cell(sheet, row, address, 30),
                        cell(sheet, row, kRemark, 50), PinyinCode(fullName).left(40)});
             suppliers.insert(supplier);
-            ++added;
-        }
-        return added;
+            return true;
+        });
     });
-    report(progress, total, total);
-    return {addedRows, {}};
+    return imported(sheet, progress, added);
 }
