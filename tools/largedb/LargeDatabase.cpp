@@ -85,8 +85,12 @@ enum class Kind { Request, Purchase, ReturnToSupplier, Requisition, Loan, Return
 
 class Generator {
 public:
-    Generator(QSqlDatabase database, const LargeDatabaseOptions &options)
-        : m_db(database), m_options(options), m_random(options.seed)
+    // On a server each document is committed apart, as a save commits it: the totals
+    // trigger rewrites a header once per line, and only committed old versions can be
+    // pruned, so one transaction for ten years would leave the header tables several
+    // times their size. A file keeps no old versions and is written in one transaction.
+    Generator(QSqlDatabase database, const LargeDatabaseOptions &options, bool commitEachDocument)
+        : m_db(database), m_options(options), m_random(options.seed), m_commitEachDocument(commitEachDocument)
     {
     }
 
@@ -98,6 +102,12 @@ public:
             writeDay(day);
         writeReturnedCounts();
         writeBalances();
+    }
+
+    void commit()
+    {
+        if (!m_db.commit())
+            throw DatabaseError(m_db.lastError().text());
     }
 
 private:
@@ -217,8 +227,13 @@ private:
         m_date = day.toString(Qt::ISODate);
         m_dayPrefix = day.toString(QStringLiteral("yyMMdd"));
         m_dayCounters.clear();
-        for (int written = 0; written < m_options.linesPerDay;)
+        for (int written = 0; written < m_options.linesPerDay;) {
             written += writeDocument(nextKind());
+            if (m_commitEachDocument) {
+                commit();
+                m_db.transaction();
+            }
+        }
     }
 
     // The next number of `table` on the current day.
@@ -492,6 +507,7 @@ private:
     QSqlDatabase m_db;
     LargeDatabaseOptions m_options;
     std::mt19937 m_random;
+    const bool m_commitEachDocument;
     // Shares of the documents of an ordinary office, in the order of Kind: mostly
     // purchases and requisitions.
     std::discrete_distribution<int> m_kindShares{15, 25, 3, 25, 12, 14, 7, 3, 2};
@@ -561,11 +577,10 @@ void writeLargeDatabase(const DatabaseLocation &location, const LargeDatabaseOpt
         }
         database.transaction();
         {
-            Generator generator(database, options);
+            Generator generator(database, options, location.isServer());
             generator.run();
+            generator.commit();
         }
-        if (!database.commit())
-            throw DatabaseError(database.lastError().text());
         // A server gathers statistics by itself; the program never does on a file, so a
         // measuring file has none either.
         if (location.isServer())
