@@ -177,12 +177,10 @@ BoundStatement passLines(const StatisticsKind &kind, const StatisticsFilter &fil
     return statement;
 }
 
-// What a line needs of its item: the number of its entry in GroupedItems and its price,
-// as the database returns it and in ten-thousandths.
+// What a line needs of its item: the number of its entry in GroupedItems and its price.
 struct LineItem {
     int entry = 0;
-    QVariant price;
-    std::optional<qint64> priceTenThousandths;
+    std::optional<DirectRows::Figure> price;
 };
 
 // The item's grouped columns in the grid's order, read once for every item instead of with
@@ -193,24 +191,19 @@ class GroupedItems {
 public:
     GroupedItems(const QSqlDatabase &database, SqlEngine engine)
     {
-        QStringList columns = {QStringLiteral("A.ID"), QStringLiteral("A.APrice"),
-                               tenThousandths(QStringLiteral("A.APrice"))};
+        QStringList columns = {QStringLiteral("A.ID"), QStringLiteral("A.APrice")};
         for (const GroupColumn &column : shownItemColumns())
             columns << column.expression;
-        QSqlQuery items = runStatement(database,
-                                       QStringLiteral("SELECT %1 FROM UArticle A").arg(columns.join(QLatin1Char(',')))
-                                           + ordering(itemColumns(), engine),
-                                       {}, ResultRows::ForwardOnly);
+        DirectRows items(database,
+                         QStringLiteral("SELECT %1 FROM UArticle A").arg(columns.join(QLatin1Char(',')))
+                             + ordering(itemColumns(), engine));
         while (items.next()) {
             QVariantList values;
             for (int column = 0; column < kColumns; ++column)
-                values << items.value(column + 3);
+                values << items.value(column + 2);
             if (m_encoded.empty() || !sameValues(values, m_lastEntry))
                 addEntry(values);
-            const QVariant price = items.value(2);
-            m_items.insert(items.value(0).toLongLong(),
-                           LineItem{int(m_encoded.size()) - 1, items.value(1),
-                                    price.isNull() ? std::nullopt : std::optional(price.toLongLong())});
+            m_items.insert(items.integer(0), LineItem{int(m_encoded.size()) - 1, items.figure(1)});
         }
     }
 
@@ -253,21 +246,22 @@ private:
 // The values of one party column, each kept once: lines hold its number.
 class DistinctValues {
 public:
-    int numberOf(const QVariant &value)
+    // The number of the row's value in `column`, a text or NULL, compared by its bytes.
+    int numberOf(const DirectRows &rows, int column)
     {
-        if (value.isNull()) {
+        if (rows.isNull(column)) {
             if (m_null < 0)
                 m_null = add(QVariant()); // binds as NULL, where a NULL text would bind as ''
             return m_null;
         }
         // Documents read one after another often share a value.
-        const QString text = value.toString();
+        const QByteArrayView text = rows.text(column);
         if (m_last < 0 || text != m_lastText) {
-            m_lastText = text;
-            m_last = m_numberOfText.value(text, -1);
+            m_lastText = text.toByteArray();
+            m_last = m_numberOfText.value(m_lastText, -1);
             if (m_last < 0) {
-                m_last = add(value);
-                m_numberOfText.insert(text, m_last);
+                m_last = add(QString::fromUtf8(text));
+                m_numberOfText.insert(m_lastText, m_last);
             }
         }
         return m_last;
@@ -289,7 +283,7 @@ public:
                                          m_values, ResultRows::ForwardOnly);
         for (int place = 0; ordered.next(); ++place) {
             const QVariant value = ordered.value(0);
-            placeOf[size_t(value.isNull() ? m_null : m_numberOfText.value(value.toString()))] = place;
+            placeOf[size_t(value.isNull() ? m_null : m_numberOfText.value(value.toString().toUtf8()))] = place;
         }
         return placeOf;
     }
@@ -302,8 +296,8 @@ private:
         return int(m_values.size()) - 1;
     }
 
-    QHash<QString, int> m_numberOfText;
-    QString m_lastText; // the text last looked up, and its number
+    QHash<QByteArray, int> m_numberOfText; // by the value's UTF-8
+    QByteArray m_lastText; // the text last looked up, and its number
     int m_last = -1;
     int m_null = -1;
     QList<QVariant> m_values;
@@ -332,11 +326,13 @@ public:
         headers.text += headerConditions(kind, filter, userStorages, headers.values);
         DirectRows rows(database, headers.text, headers.values);
         while (rows.next()) {
-            Numbers numbers{};
+            Document &document = m_documents.emplace_back();
+            document.id = rows.integer(0);
             for (size_t column = 0; column < m_values.size(); ++column)
-                numbers[column] = m_values[column].numberOf(rows.value(int(column) + 1));
-            m_numbersOf.insert(rows.integer(0), numbers);
+                document.numbers[column] = m_values[column].numberOf(rows, int(column) + 1);
         }
+        std::sort(m_documents.begin(), m_documents.end(),
+                  [](const Document &a, const Document &b) { return a.id < b.id; });
     }
 
     int columnCount() const { return int(m_values.size()); }
@@ -348,15 +344,21 @@ public:
     {
         if (m_values.empty())
             return Numbers{};
-        const auto found = m_numbersOf.constFind(document);
-        if (found == m_numbersOf.cend())
+        const auto found = std::lower_bound(m_documents.cbegin(), m_documents.cend(), document,
+                                            [](const Document &a, qlonglong id) { return a.id < id; });
+        if (found == m_documents.cend() || found->id != document)
             return std::nullopt;
-        return *found;
+        return found->numbers;
     }
 
 private:
+    struct Document {
+        qlonglong id = 0;
+        Numbers numbers{};
+    };
+
     std::vector<DistinctValues> m_values;
-    QHash<qlonglong, Numbers> m_numbersOf;
+    std::vector<Document> m_documents; // by ID
 };
 
 // A sum of whole ten-thousandths; like SUM, NULL until a value is added.
@@ -391,21 +393,12 @@ using Figures = std::array<TenThousandthsSum, 4>;
 struct PassLine {
     DocumentParties::Numbers party{}; // numbers of the party's values
     int item = 0;                     // entry in GroupedItems
-    QVariant price;
+    std::optional<double> price;      // compared as GROUP BY compares: NULL with NULL only
     Figures figures;
 
     bool sameGroup(const PassLine &other) const
     {
-        return party == other.party && item == other.item && samePrice(price, other.price);
-    }
-
-private:
-    // Equal as GROUP BY compares: NULL with NULL only, figures exactly.
-    static bool samePrice(const QVariant &a, const QVariant &b)
-    {
-        if (a.isNull() || b.isNull())
-            return a.isNull() && b.isNull();
-        return a.toDouble() == b.toDouble();
+        return party == other.party && item == other.item && price == other.price;
     }
 };
 
@@ -437,13 +430,13 @@ public:
             line.party = *party;
             line.item = item->entry;
             int column = 2;
-            line.price = m_linePrice ? lines.value(column) : item->price;
-            const std::optional<qint64> price =
-                m_linePrice ? lines.tenThousandths(column++) : item->priceTenThousandths;
+            const std::optional<DirectRows::Figure> price = m_linePrice ? lines.figure(column++) : item->price;
+            if (price)
+                line.price = price->value;
             const std::optional<qint64> count = lines.tenThousandths(column++);
             line.figures[0].add(count);
             if (price && count)
-                line.figures[1].add(amountOf(*price, *count));
+                line.figures[1].add(amountOf(price->tenThousandths, *count));
             if (m_figures > 2) {
                 const std::optional<qint64> returned = lines.tenThousandths(column);
                 line.figures[2].add(returned);
@@ -480,9 +473,9 @@ public:
             std::array<quint32, 2> party{};
             for (size_t column = 0; column < partyPlaces.size(); ++column)
                 party[column] = quint32(partyPlaces[column][size_t(passLine.party[column])]);
-            const int priceKind = passLine.price.isNull() ? nullPrice : numberPrice;
+            const int priceKind = passLine.price ? numberPrice : nullPrice;
             order.push_back({quint64(party[0]) << 32 | party[1], quint64(quint32(passLine.item)) << 2 | quint64(priceKind),
-                             passLine.price.toDouble(), line});
+                             passLine.price.value_or(0), line});
         }
         std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) {
             return std::tie(a.party, a.item, a.price) < std::tie(b.party, b.item, b.price);
@@ -515,7 +508,7 @@ public:
             for (int column = 0; column < m_parties.columnCount(); ++column)
                 row += m_parties.values(column).encoded(group.party[size_t(column)]);
             row += m_items.encodedColumns(group.item);
-            CompactRows::encodeValue(row, group.price);
+            CompactRows::encodeValue(row, group.price ? QVariant(*group.price) : QVariant());
             for (int figure = 0; figure < m_figures; ++figure) {
                 CompactRows::encodeValue(row, sums[size_t(figure)].value());
                 allLines[size_t(figure)].add(sums[size_t(figure)]);

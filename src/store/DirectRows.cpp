@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,9 +32,12 @@ qint64 roundedTenThousandths(double value)
 
 // A server's decimal text ("-12.3400", "7") in whole ten-thousandths, exactly, rounded half
 // away from zero past the fourth decimal as the server's ROUND does. A double's text
-// ("1.5e-05", "NaN") goes through the double.
-qint64 tenThousandthsOfText(const char *text)
+// ("1.5e-05", "NaN") goes through the double. `exact` tells whether the text had no more
+// than four decimals, so that the ten-thousandths are its whole value.
+qint64 tenThousandthsOfText(const char *text, bool *exact = nullptr)
 {
+    if (exact)
+        *exact = false;
     if (std::strpbrk(text, "eEnN"))
         return roundedTenThousandths(std::strtod(text, nullptr));
     const char *at = text;
@@ -53,11 +57,24 @@ qint64 tenThousandthsOfText(const char *text)
                 roundsUp = *at >= '5';
         }
     }
+    if (exact)
+        *exact = decimals <= 4;
     for (; decimals < 4; ++decimals)
         magnitude *= 10;
     if (roundsUp)
         ++magnitude;
     return negative ? -magnitude : magnitude;
+}
+
+// The double strtod() makes of a decimal text, from its exact ten-thousandths where that
+// gives the same: both numbers of the quotient are exact doubles below 2^53, and a
+// division rounds to the nearest double as strtod() rounds the text.
+double doubleOfText(const char *text, qint64 tenThousandths, bool exact)
+{
+    constexpr qint64 kExactLimit = qint64(1) << 53;
+    if (exact && tenThousandths < kExactLimit && tenThousandths > -kExactLimit)
+        return double(tenThousandths) / 10000.0;
+    return std::strtod(text, nullptr);
 }
 
 // A value bound as runStatement binds it: a null text as '', an invalid QVariant as NULL.
@@ -96,6 +113,8 @@ public:
     virtual bool isNull(int column) const = 0;
     virtual qint64 integer(int column) const = 0;
     virtual std::optional<qint64> tenThousandths(int column) const = 0;
+    virtual std::optional<DirectRows::Figure> figure(int column) const = 0;
+    virtual QByteArrayView text(int column) const = 0;
     virtual QVariant value(int column) const = 0;
 };
 
@@ -134,6 +153,19 @@ public:
         if (sqlite3_value_type(value) == SQLITE_NULL)
             return std::nullopt;
         return roundedTenThousandths(sqlite3_value_double(value));
+    }
+    std::optional<DirectRows::Figure> figure(int column) const override
+    {
+        sqlite3_value *value = sqlite3_column_value(m_statement, column);
+        if (sqlite3_value_type(value) == SQLITE_NULL)
+            return std::nullopt;
+        const double number = sqlite3_value_double(value);
+        return DirectRows::Figure{number, roundedTenThousandths(number)};
+    }
+    QByteArrayView text(int column) const override
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return QByteArrayView(bytes, bytes ? sqlite3_column_bytes(m_statement, column) : 0);
     }
     QVariant value(int column) const override
     {
@@ -233,12 +265,31 @@ public:
 
     bool next() override { return ++m_row < m_rows; }
     bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column); }
-    qint64 integer(int column) const override { return std::strtoll(text(column), nullptr, 10); }
+    qint64 integer(int column) const override
+    {
+        qint64 number = 0;
+        const char *digits = characters(column);
+        std::from_chars(digits, digits + PQgetlength(m_result, m_row, column), number);
+        return number;
+    }
     std::optional<qint64> tenThousandths(int column) const override
     {
         if (isNull(column))
             return std::nullopt;
-        return tenThousandthsOfText(text(column));
+        return tenThousandthsOfText(characters(column));
+    }
+    std::optional<DirectRows::Figure> figure(int column) const override
+    {
+        if (isNull(column))
+            return std::nullopt;
+        const char *digits = characters(column);
+        bool exact = false;
+        const qint64 tenThousandths = tenThousandthsOfText(digits, &exact);
+        return DirectRows::Figure{doubleOfText(digits, tenThousandths, exact), tenThousandths};
+    }
+    QByteArrayView text(int column) const override
+    {
+        return QByteArrayView(characters(column), PQgetlength(m_result, m_row, column));
     }
     QVariant value(int column) const override
     {
@@ -251,13 +302,13 @@ public:
         case kInt8: return qlonglong(integer(column));
         case kFloat4:
         case kFloat8:
-        case kNumeric: return std::strtod(text(column), nullptr);
-        default: return QString::fromUtf8(text(column), PQgetlength(m_result, m_row, column));
+        case kNumeric: return std::strtod(characters(column), nullptr);
+        default: return QString::fromUtf8(text(column));
         }
     }
 
 private:
-    const char *text(int column) const { return PQgetvalue(m_result, m_row, column); }
+    const char *characters(int column) const { return PQgetvalue(m_result, m_row, column); }
 
     PGresult *m_result = nullptr;
     int m_rows = 0;
@@ -304,6 +355,16 @@ qint64 DirectRows::integer(int column) const
 std::optional<qint64> DirectRows::tenThousandths(int column) const
 {
     return m_source->tenThousandths(column);
+}
+
+std::optional<DirectRows::Figure> DirectRows::figure(int column) const
+{
+    return m_source->figure(column);
+}
+
+QByteArrayView DirectRows::text(int column) const
+{
+    return m_source->text(column);
 }
 
 QVariant DirectRows::value(int column) const

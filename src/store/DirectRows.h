@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -34,6 +35,15 @@ public:
     qint64 integer(int column) const;
     // A figure in whole ten-thousandths, rounded half away from zero; none for NULL.
     std::optional<qint64> tenThousandths(int column) const;
+    // A figure both as value() gives it and in whole ten-thousandths, from one reading;
+    // none for NULL.
+    struct Figure {
+        double value = 0;
+        qint64 tenThousandths = 0;
+    };
+    std::optional<Figure> figure(int column) const;
+    // The value's text in UTF-8 as the engine holds it, valid until next(); empty for NULL.
+    QByteArrayView text(int column) const;
     // The value as the Qt driver gives it: a whole number, a double (a server's NUMERIC
     // too), a text, or a null QVariant.
     QVariant value(int column) const;

@@ -1,5 +1,5 @@
 // Rows read through the engine's own client library give what the Qt driver gives, figures
-// as exact ten-thousandths (on a server also beyond what a double holds), values bound as
+// as exact ten-thousandths and as the driver's doubles (on a server also beyond what a double holds), values bound as
 // runStatement binds them, and a refused statement as EngineError.
 #include "store/DatabaseError.h"
 #include "store/DirectRows.h"
@@ -40,7 +40,9 @@ TEST(DirectRows, FiguresComeAsExactTenThousandthsAndValuesAsTheDriverGivesThem)
         runStatement(db.dm.database(), QStringLiteral("delete from UArticle where theNum = 'P1'"));
         runStatement(db.dm.database(), QStringLiteral("insert into UArticle (theNum, AName, APrice) values ('P1', ?, ?)"),
                      {QStringLiteral("笔"), price.stored});
-        const QString statement = QStringLiteral("select ID, APrice, AName from UArticle where theNum = 'P1'");
+        // The price divided has more decimals than a NUMERIC column keeps.
+        const QString statement =
+            QStringLiteral("select ID, APrice, AName, APrice / 3 from UArticle where theNum = 'P1'");
         QSqlQuery driver = runStatement(db.dm.database(), statement);
         ASSERT_TRUE(driver.next());
         DirectRows rows(db.dm.database(), statement);
@@ -51,6 +53,15 @@ TEST(DirectRows, FiguresComeAsExactTenThousandthsAndValuesAsTheDriverGivesThem)
         EXPECT_EQ(rows.value(1).isNull(), driver.value(1).isNull());
         EXPECT_EQ(rows.value(1).toDouble(), driver.value(1).toDouble());
         EXPECT_EQ(rows.value(2), QVariant(QStringLiteral("笔")));
+        EXPECT_EQ(rows.text(2), QStringLiteral("笔").toUtf8());
+        for (const int column : {1, 3}) {
+            const std::optional<DirectRows::Figure> figure = rows.figure(column);
+            ASSERT_EQ(figure.has_value(), !driver.value(column).isNull()) << column;
+            if (figure) {
+                EXPECT_EQ(figure->value, driver.value(column).toDouble()) << column;
+                EXPECT_EQ(figure->tenThousandths, rows.tenThousandths(column)) << column;
+            }
+        }
         EXPECT_FALSE(rows.next());
     }
 }
