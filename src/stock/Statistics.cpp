@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -255,14 +258,14 @@ public:
             return m_null;
         }
         // Documents read one after another often share a value.
-        const QByteArrayView text = rows.text(column);
+        const QByteArrayView bytes = rows.text(column);
+        const std::string_view text(bytes.data(), size_t(bytes.size()));
         if (m_last < 0 || text != m_lastText) {
-            m_lastText = text.toByteArray();
-            m_last = m_numberOfText.value(m_lastText, -1);
-            if (m_last < 0) {
-                m_last = add(QString::fromUtf8(text));
-                m_numberOfText.insert(m_lastText, m_last);
-            }
+            auto found = m_numberOfText.find(text);
+            if (found == m_numberOfText.end())
+                found = m_numberOfText.emplace(text, add(QString::fromUtf8(bytes))).first;
+            m_lastText = found->first; // a key stays where it is while the map grows
+            m_last = found->second;
         }
         return m_last;
     }
@@ -283,7 +286,7 @@ public:
                                          m_values, ResultRows::ForwardOnly);
         for (int place = 0; ordered.next(); ++place) {
             const QVariant value = ordered.value(0);
-            placeOf[size_t(value.isNull() ? m_null : m_numberOfText.value(value.toString().toUtf8()))] = place;
+            placeOf[size_t(value.isNull() ? m_null : m_numberOfText.find(value.toString().toStdString())->second)] = place;
         }
         return placeOf;
     }
@@ -296,8 +299,13 @@ private:
         return int(m_values.size()) - 1;
     }
 
-    QHash<QByteArray, int> m_numberOfText; // by the value's UTF-8
-    QByteArray m_lastText; // the text last looked up, and its number
+    // By the value's UTF-8, found by a view of the bytes without copying them.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> m_numberOfText;
+    std::string_view m_lastText; // the text last looked up, and its number
     int m_last = -1;
     int m_null = -1;
     QList<QVariant> m_values;
