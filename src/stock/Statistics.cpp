@@ -401,13 +401,8 @@ using Figures = std::array<TenThousandthsSum, 4>;
 struct PassLine {
     DocumentParties::Numbers party{}; // numbers of the party's values
     int item = 0;                     // entry in GroupedItems
-    std::optional<double> price;      // compared as GROUP BY compares: NULL with NULL only
+    std::optional<double> price;
     Figures figures;
-
-    bool sameGroup(const PassLine &other) const
-    {
-        return party == other.party && item == other.item && price == other.price;
-    }
 };
 
 // The lines of a run, read whole, then put in the grid's order and summed by group.
@@ -466,52 +461,41 @@ public:
         // A NULL price before or after the numbers, as the engine puts it.
         const int nullPrice = nullsFirst(engine) ? 0 : 2;
         const int numberPrice = 1;
-        // Each place packed into two whole numbers and the price, compared in that order:
-        // the party's places, then the item's entry and where its price kind sorts.
-        struct Place {
-            quint64 party = 0;
-            quint64 item = 0;
-            double price = 0;
-            size_t line = 0;
-        };
-        std::vector<Place> order;
-        order.reserve(m_lines.size());
+        m_order.clear();
+        m_order.reserve(m_lines.size());
         for (size_t line = 0; line < m_lines.size(); ++line) {
             const PassLine &passLine = m_lines[line];
             std::array<quint32, 2> party{};
             for (size_t column = 0; column < partyPlaces.size(); ++column)
                 party[column] = quint32(partyPlaces[column][size_t(passLine.party[column])]);
             const int priceKind = passLine.price ? numberPrice : nullPrice;
-            order.push_back({quint64(party[0]) << 32 | party[1], quint64(quint32(passLine.item)) << 2 | quint64(priceKind),
-                             passLine.price.value_or(0), line});
+            m_order.push_back({quint64(party[0]) << 32 | party[1],
+                               quint64(quint32(passLine.item)) << 2 | quint64(priceKind), passLine.price.value_or(0),
+                               line});
         }
-        std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) {
+        std::sort(m_order.begin(), m_order.end(), [](const Place &a, const Place &b) {
             return std::tie(a.party, a.item, a.price) < std::tie(b.party, b.item, b.price);
         });
-        std::vector<PassLine> sorted;
-        sorted.reserve(m_lines.size());
-        for (const Place &place : order)
-            sorted.push_back(std::move(m_lines[place.line]));
-        m_lines = std::move(sorted);
     }
 
-    // One row per run of lines of one group: the party's values, the item's columns, the
-    // price and the sums; `totals` gets the sums of all lines.
+    // One row per run of lines of one group, in the order of sort(): the party's values, the
+    // item's columns, the price and the sums; `totals` gets the sums of all lines.
     CompactRows groupRows(int columns, QVariantList &totals) const
     {
         CompactRows rows(columns);
         Figures allLines;
         QByteArray row;
-        for (size_t first = 0; first < m_lines.size();) {
-            const PassLine &group = m_lines[first];
+        for (size_t first = 0; first < m_order.size();) {
             Figures sums;
             size_t next = first;
-            for (; next < m_lines.size() && m_lines[next].sameGroup(group); ++next) {
+            for (; next < m_order.size() && m_order[next].sameGroup(m_order[first]); ++next) {
+                const Figures &figures = m_lines[m_order[next].line].figures;
                 for (int figure = 0; figure < m_figures; ++figure)
-                    sums[size_t(figure)].add(m_lines[next].figures[size_t(figure)]);
+                    sums[size_t(figure)].add(figures[size_t(figure)]);
             }
             // Party and item columns come encoded once; only the price and sums are new.
             // truncate() keeps the bytes' buffer for the next row, where clear() frees it.
+            const PassLine &group = m_lines[m_order[first].line];
             row.truncate(0);
             for (int column = 0; column < m_parties.columnCount(); ++column)
                 row += m_parties.values(column).encoded(group.party[size_t(column)]);
@@ -535,6 +519,23 @@ private:
     const bool m_linePrice;
     const int m_figures;
     std::vector<PassLine> m_lines;
+
+    // Where a line sorts: the party's places packed in one number, the item's entry and
+    // where its kind of price sorts in another, then the price. Lines equal in all three
+    // are in one group, as GROUP BY groups them: places and entries stand for distinct
+    // values, and prices compare exactly, NULL with NULL only.
+    struct Place {
+        quint64 party = 0;
+        quint64 item = 0;
+        double price = 0;
+        size_t line = 0; // in m_lines
+
+        bool sameGroup(const Place &other) const
+        {
+            return party == other.party && item == other.item && price == other.price;
+        }
+    };
+    std::vector<Place> m_order; // the lines in the order of sort()
 };
 
 } // namespace
