@@ -25,6 +25,15 @@ BoundStatement stockWarningRows(const AppContext &context, const QString &state)
     return stock.anyRowStatement(conditions);
 }
 
+// Loans still out are mostly recent, the years of old loans mostly returned. SQLite walks
+// the loans in the order the list joins them, oldest first, so it is sent to the newest:
+// the answer then costs the same in year one and year twenty. A server plans the search
+// itself, and an order would only bind it to a worse plan when no loan is overdue.
+QString newestLoansFirst(SqlEngine engine)
+{
+    return engine == SqlEngine::SQLite ? QStringLiteral("UOut_JC.ID DESC") : QString();
+}
+
 } // namespace
 
 StartupAlerts decideStartupAlerts(TfrmDM &dm, const AppContext &context)
@@ -32,8 +41,8 @@ StartupAlerts decideStartupAlerts(TfrmDM &dm, const AppContext &context)
     StartupAlerts alerts;
     if (context.RemindOverdueLoans) {
         const ListStatement loans = overviewConfig(OverviewKind::Loan, dm.engine()).statement;
-        alerts.overdueLoans =
-            anyRow(dm, loans.anyRowStatement(overdueLoanConditions(context.UserStorages, dm.engine())));
+        alerts.overdueLoans = anyRow(dm, loans.anyRowStatement(overdueLoanConditions(context.UserStorages, dm.engine()),
+                                                               newestLoansFirst(dm.engine())));
     }
     if (context.WarnBelowMin)
         alerts.belowMinimum = anyRow(dm, stockWarningRows(context, StockQuery::kBelowMinimumState));

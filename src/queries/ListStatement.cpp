@@ -178,9 +178,10 @@ ListTotals ListStatement::totalsAtItemPrices(const QSqlDatabase &database, const
     return totals;
 }
 
-BoundStatement ListStatement::anyRowStatement(const ListConditions &conditions) const
+BoundStatement ListStatement::anyRowStatement(const ListConditions &conditions, const QString &lookFirstAt) const
 {
-    return {QStringLiteral("select 1") + from + where + conditions.text() + QStringLiteral(" LIMIT 1"),
+    const QString order = lookFirstAt.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + lookFirstAt;
+    return {QStringLiteral("select 1") + from + where + conditions.text() + order + QStringLiteral(" LIMIT 1"),
             conditions.values()};
 }
 

@@ -133,7 +133,9 @@ struct ListStatement {
     // its exact decimals faster itself than it sends every line.)
     ListTotals totalsAtItemPrices(const QSqlDatabase &database, const ListConditions &conditions) const;
     // "select 1" over the same rows, stopping at the first: does the list have rows?
-    BoundStatement anyRowStatement(const ListConditions &conditions) const;
+    // `lookFirstAt`, when given, is an ORDER BY that sends the engine where a row is
+    // likeliest, for a statement whose joins the engine takes in written order.
+    BoundStatement anyRowStatement(const ListConditions &conditions, const QString &lookFirstAt = {}) const;
 };
 
 // A key of a list's order: text by pinyin.

@@ -86,6 +86,20 @@ TEST_F(StartupAlertsTest, OverdueLoansCountAsTheLoanListDoes)
     }
 }
 
+// The search begins at the newest loans; an overdue one behind newer loans that are on
+// time or returned is still found.
+TEST_F(StartupAlertsTest, AnOldOverdueLoanBehindNewerOnesIsFound)
+{
+    allOn();
+    loan(40, 0);
+    loan(30, 2);
+    loan(3, 0);
+    loan(1, 0);
+    EXPECT_TRUE(decide().overdueLoans);
+    db.dm.myESQL("update UOut_JC_Bill set GHCount = theCount where theNum = '1'");
+    EXPECT_FALSE(decide().overdueLoans);
+}
+
 TEST_F(StartupAlertsTest, StockOutsideItsLimitsOnlyForItemsWithWarnings)
 {
     allOn();
