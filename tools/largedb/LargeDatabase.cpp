@@ -85,12 +85,13 @@ enum class Kind { Request, Purchase, ReturnToSupplier, Requisition, Loan, Return
 
 class Generator {
 public:
-    // On a server each document is committed apart, as a save commits it: the totals
-    // trigger rewrites a header once per line, and only committed old versions can be
-    // pruned, so one transaction for ten years would leave the header tables several
-    // times their size. A file keeps no old versions and is written in one transaction.
-    Generator(QSqlDatabase database, const LargeDatabaseOptions &options, bool commitEachDocument)
-        : m_db(database), m_options(options), m_random(options.seed), m_commitEachDocument(commitEachDocument)
+    // On a server each document, and each returned count, is committed apart, as a save
+    // commits it: the totals trigger rewrites a header once per line, and only committed
+    // old versions can be pruned, so one transaction for ten years would leave the header
+    // tables several times their size. A file keeps no old versions and is written in one
+    // transaction.
+    Generator(QSqlDatabase database, const LargeDatabaseOptions &options, bool commitEachSave)
+        : m_db(database), m_options(options), m_random(options.seed), m_commitEachSave(commitEachSave)
     {
     }
 
@@ -229,10 +230,15 @@ private:
         m_dayCounters.clear();
         for (int written = 0; written < m_options.linesPerDay;) {
             written += writeDocument(nextKind());
-            if (m_commitEachDocument) {
-                commit();
-                m_db.transaction();
-            }
+            commitOnServer();
+        }
+    }
+
+    void commitOnServer()
+    {
+        if (m_commitEachSave) {
+            commit();
+            m_db.transaction();
         }
     }
 
@@ -441,10 +447,13 @@ private:
         return std::max(written, 1);
     }
 
+    // Each line's returned count once, committed apart on a server as a return's save is.
     void writeReturnedCounts()
     {
-        for (const auto &[line, returned] : m_returned)
+        for (const auto &[line, returned] : m_returned) {
             runStatement(m_db, QStringLiteral("UPDATE %1 SET GHCount = ? WHERE ID = ?").arg(line.first), {returned, line.second});
+            commitOnServer();
+        }
     }
 
     void writeBalances()
@@ -507,7 +516,7 @@ private:
     QSqlDatabase m_db;
     LargeDatabaseOptions m_options;
     std::mt19937 m_random;
-    const bool m_commitEachDocument;
+    const bool m_commitEachSave;
     // Shares of the documents of an ordinary office, in the order of Kind: mostly
     // purchases and requisitions.
     std::discrete_distribution<int> m_kindShares{15, 25, 3, 25, 12, 14, 7, 3, 2};
