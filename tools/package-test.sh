@@ -61,8 +61,11 @@ if [[ -z "$root" ]]; then
   chmod 755 "$work"
   chown -R nobody:nogroup "$home"
 fi
+# Runs a command as the user. Called only in a subshell (in the background, in $(...), in a
+# pipe), which it replaces: so a background start's $! is the program itself, and killing it
+# leaves no program behind.
 as_user() {
-  "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
+  exec "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
     XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
     QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$@"
 }
