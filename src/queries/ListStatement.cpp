@@ -155,8 +155,7 @@ ListTotals ListStatement::totalsAtItemPrices(const QSqlDatabase &database, const
     // Read while the lines are open: on SQLite the prices then come from the same snapshot.
     const QHash<qint64, std::optional<qint64>> prices = itemPrices(database);
     const qsizetype sumCount = sums.size();
-    QList<FigureSum> figures(sumCount);
-    QList<bool> summed(sumCount, false);
+    QList<TenThousandthsSum> figures(sumCount);
     ListTotals totals;
     while (lines.next()) {
         const auto price = prices.constFind(lines.integer(0));
@@ -167,14 +166,11 @@ ListTotals ListStatement::totalsAtItemPrices(const QSqlDatabase &database, const
             std::optional<qint64> figure = lines.tenThousandths(int(index) + 1);
             if (figure && sums[index].atItemPrice)
                 figure = *price ? std::optional(amountOf(**price, *figure)) : std::nullopt;
-            if (!figure)
-                continue;
-            figures[index].addTenThousandths(*figure);
-            summed[index] = true;
+            figures[index].add(figure);
         }
     }
-    for (qsizetype index = 0; index < sumCount; ++index)
-        totals.sums << (summed[index] ? QVariant(figures[index].value()) : QVariant());
+    for (const TenThousandthsSum &figure : figures)
+        totals.sums << figure.value();
     return totals;
 }
 

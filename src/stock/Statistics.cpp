@@ -369,31 +369,6 @@ private:
     std::vector<Document> m_documents; // by ID
 };
 
-// A sum of whole ten-thousandths; like SUM, NULL until a value is added.
-class TenThousandthsSum {
-public:
-    void add(const std::optional<qint64> &tenThousandths)
-    {
-        if (tenThousandths)
-            add(*tenThousandths);
-    }
-    void add(const TenThousandthsSum &other)
-    {
-        if (other.m_summed)
-            add(other.m_sum);
-    }
-    void add(qint64 tenThousandths)
-    {
-        m_sum += tenThousandths;
-        m_summed = true;
-    }
-    QVariant value() const { return m_summed ? QVariant(double(m_sum) / 10000.0) : QVariant(); }
-
-private:
-    qint64 m_sum = 0;
-    bool m_summed = false;
-};
-
 // The sums of statisticsSumTitles(), in order; kinds without returns leave the last empty.
 using Figures = std::array<TenThousandthsSum, 4>;
 

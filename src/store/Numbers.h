@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 
@@ -36,6 +37,32 @@ public:
 
 private:
     qint64 m_tenThousandths = 0;
+};
+
+// A sum of whole ten-thousandths as SQL's SUM gives it: NULL until a value is added, and a
+// NULL value (none) left out.
+class TenThousandthsSum {
+public:
+    void add(const std::optional<qint64> &tenThousandths)
+    {
+        if (tenThousandths)
+            add(*tenThousandths);
+    }
+    void add(const TenThousandthsSum &other)
+    {
+        if (other.m_summed)
+            add(other.m_sum);
+    }
+    void add(qint64 tenThousandths)
+    {
+        m_sum += tenThousandths;
+        m_summed = true;
+    }
+    QVariant value() const { return m_summed ? QVariant(double(m_sum) / 10000.0) : QVariant(); }
+
+private:
+    qint64 m_sum = 0;
+    bool m_summed = false;
 };
 
 // price × count of a line, both in ten-thousandths, in ten-thousandths rounded half away
