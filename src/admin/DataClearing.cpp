@@ -1,5 +1,6 @@
 #include "admin/DataClearing.h"
 
+#include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
 
@@ -26,8 +27,15 @@ const std::vector<ClearingGroup> &clearingGroups()
 void clearGroup(TfrmDM &dm, const ClearingGroup &group)
 {
     Transaction transaction(dm);
-    // The table names come from the fixed list above, never from the user.
-    for (const QString &table : group.tables)
-        dm.myESQL(QStringLiteral("DELETE FROM ") + table);
+    if (dm.engine() == SqlEngine::PostgreSQL) {
+        // On a server no user deletes documents or ledger rows: the owner's function
+        // empties the group's tables for the holders of the clearing right.
+        dm.select(QStringLiteral("SELECT article_clear_tables(CAST(? AS text[]))"),
+                  {QLatin1Char('{') + group.tables.join(QLatin1Char(',')) + QLatin1Char('}')});
+    } else {
+        // The table names come from the fixed list above, never from the user.
+        for (const QString &table : group.tables)
+            dm.myESQL(QStringLiteral("DELETE FROM ") + table);
+    }
     transaction.commit();
 }

@@ -67,12 +67,11 @@ void saveMenuRights(TfrmDM &dm, int userId, const QStringList &codes, const Acti
 std::vector<CheckItem> storageAccessItems(TfrmDM &dm, int userId)
 {
     std::vector<CheckItem> items;
-    QSqlQuery storages = dm.select(QStringLiteral("SELECT SName FROM SStorage") + pinyinOrder({QStringLiteral("SName")}, dm.engine()));
+    QSqlQuery storages = dm.select(QStringLiteral("SELECT SName, ID FROM SStorage") + pinyinOrder({QStringLiteral("SName")}, dm.engine()));
     while (storages.next()) {
-        const QString name = storages.value(0).toString();
-        const int rows = dm.myRetCount(QStringLiteral("SELECT ID FROM SLW WHERE (UID = ?) AND (SName = ?)"),
-                                       {userId, name});
-        items.push_back({name, rows == 1});
+        const int rows = dm.myRetCount(QStringLiteral("SELECT ID FROM SLW WHERE (UID = ?) AND (SID = ?)"),
+                                       {userId, storages.value(1)});
+        items.push_back({storages.value(0).toString(), rows == 1});
     }
     return items;
 }
@@ -82,7 +81,8 @@ void saveStorageAccess(TfrmDM &dm, int userId, const QStringList &names)
     inWriteTransaction(dm, [&] {
         dm.myESQL(QStringLiteral("DELETE FROM SLW WHERE (UID = ?)"), {userId});
         for (const QString &name : names)
-            dm.myESQL(QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"), {userId, name});
+            dm.myESQL(QStringLiteral("INSERT INTO SLW (UID, SName, SID) SELECT ?, SName, ID FROM SStorage WHERE SName = ?"),
+                      {userId, name});
     });
 }
 

@@ -52,7 +52,10 @@ LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
         result.grantedCodes << levels.value(0).toString();
 
     QStringList storages;
-    QSqlQuery access = dm.select(QStringLiteral("SELECT SName FROM SLW WHERE (UID = ?)"), {id.toInt()});
+    // A storage is granted by key: a renamed storage stays granted under its new name.
+    QSqlQuery access = dm.select(QStringLiteral("SELECT coalesce(SStorage.SName, SLW.SName) FROM SLW "
+                                                "LEFT JOIN SStorage ON SStorage.ID = SLW.SID WHERE (SLW.UID = ?)"),
+                                 {id.toInt()});
     while (access.next())
         storages << access.value(0).toString();
 

@@ -71,14 +71,13 @@ MaintenanceMember storageMember()
         const bool hasStock = services.dm.myRetCount(QStringLiteral("SELECT ID FROM UWare Where SID=?"), {id}) > 0;
         return hasStock ? name + QStringLiteral(" 有物品库存信息，不能删除！") : QString();
     };
-    // The user who creates a storage may work with it.
-    // On a server only administrators write SLW: the server grants a storage made in
-    // the same transaction to its maker.
+    // The user who creates a storage may work with it. On a server only administrators
+    // write SLW: the server grants a new storage to the program user who made it.
     m.afterInsert = [](AppServices &services, const QString &name) {
-        const bool onServer = services.dm.engine() == SqlEngine::PostgreSQL;
-        services.dm.select(onServer ? QStringLiteral("SELECT article_grant_new_storage(?, ?)")
-                                    : QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"),
-                           {services.context.CurUserID.toInt(), name});
+        if (services.dm.engine() != SqlEngine::PostgreSQL) {
+            services.dm.myESQL(QStringLiteral("INSERT INTO SLW (UID, SName, SID) SELECT ?, SName, ID FROM SStorage WHERE SName = ?"),
+                               {services.context.CurUserID.toInt(), name});
+        }
     };
     m.closingMessage = QStringLiteral("如果您新增了仓库，请重新打开软件！");
     return m;

@@ -1,5 +1,6 @@
 #include "store/DocumentTotals.h"
 
+#include "store/ServerRules.h"
 #include "store/SqlStatement.h"
 
 #include <QRegularExpression>
@@ -88,20 +89,23 @@ QStringList sqliteTriggers(const DocumentTotals &kind)
 
 QStringList serverTriggers(const DocumentTotals &kind)
 {
+    // The totals are the owner's to keep: users may not write them, and the functions
+    // read the program's own tables whatever the caller's search_path holds.
+    const QString ownersFunction = QStringLiteral("SECURITY DEFINER ") + QLatin1String(kPinnedSearchPath);
     const QString lines = QLatin1String(kind.lines);
     const QString header = QLatin1String(kind.header);
     return {
-        QStringLiteral("CREATE OR REPLACE FUNCTION article_totals_%1() RETURNS trigger LANGUAGE plpgsql AS $$ "
+        QStringLiteral("CREATE OR REPLACE FUNCTION article_totals_%1() RETURNS trigger LANGUAGE plpgsql %4 AS $$ "
                        "BEGIN IF TG_OP <> 'INSERT' THEN %2; END IF; IF TG_OP <> 'DELETE' THEN %3; END IF; "
                        "RETURN NULL; END $$")
             .arg(lines, changeBy(kind, QStringLiteral("OLD"), QStringLiteral("-")),
-                 changeBy(kind, QStringLiteral("NEW"), QStringLiteral("+"))),
+                 changeBy(kind, QStringLiteral("NEW"), QStringLiteral("+")), ownersFunction),
         QStringLiteral("CREATE TRIGGER article_totals AFTER INSERT OR DELETE OR UPDATE OF %2 ON %1 "
                        "FOR EACH ROW EXECUTE FUNCTION article_totals_%1()")
             .arg(lines, watchedColumns(kind)),
-        QStringLiteral("CREATE OR REPLACE FUNCTION article_totals_%1() RETURNS trigger LANGUAGE plpgsql AS $$ "
+        QStringLiteral("CREATE OR REPLACE FUNCTION article_totals_%1() RETURNS trigger LANGUAGE plpgsql %3 AS $$ "
                        "BEGIN %2; RETURN NULL; END $$")
-            .arg(header, fillFromLines(kind, QStringLiteral(" WHERE ID = NEW.ID"))),
+            .arg(header, fillFromLines(kind, QStringLiteral(" WHERE ID = NEW.ID")), ownersFunction),
         QStringLiteral("CREATE TRIGGER article_totals AFTER INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION article_totals_%1()")
             .arg(header),
     };

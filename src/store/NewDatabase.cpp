@@ -45,7 +45,8 @@ void writeFirstRows(QSqlDatabase &database, SqlEngine engine)
     runStatement(database, QStringLiteral("INSERT INTO SStorage (SName, Remark, thePY) VALUES (?, '', 'WPCK')"),
         {storage});
     runStatement(database, QStringLiteral("INSERT INTO SVersion (theVersion) VALUES (?)"), {kSchemaVersion});
-    runStatement(database, QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (1, ?)"), {storage});
+    runStatement(database, QStringLiteral("INSERT INTO SLW (UID, SName, SID) SELECT 1, SName, ID FROM SStorage WHERE SName = ?"),
+                 {storage});
 
     runStatement(database,
         QStringLiteral("INSERT INTO SMRX (ID, theCK, theJBR, theCGR, theFKC, theTX, theGH, YJMin, "

@@ -12,6 +12,13 @@ ColumnDef yesNo(const char *name) { return {name, T::YesNo}; }
 ColumnDef text(const char *name, int length = 0) { return {name, T::Text, length}; }
 ColumnDef bytes(const char *name) { return {name, T::Bytes}; }
 
+// Who wrote a header or ledger row, and when (version 8): on a server the server fills
+// them and no user may write them, so a row always names the login that wrote it.
+std::vector<ColumnDef> writtenBy()
+{
+    return {{"theLogin", T::Login, 0, 8}, {"theTime", T::Stamp, 0, 8}};
+}
+
 // Columns every document header has, followed by the kind's own.
 TableDef header(const char *name, std::vector<ColumnDef> own)
 {
@@ -19,6 +26,8 @@ TableDef header(const char *name, std::vector<ColumnDef> own)
                                       text("theBGPro", 20), text("Remark", 100),
                                       text("theDate", 10), integer("theDel")};
     columns.insert(columns.end(), own.begin(), own.end());
+    const std::vector<ColumnDef> stamps = writtenBy();
+    columns.insert(columns.end(), stamps.begin(), stamps.end());
     return {name, columns};
 }
 
@@ -55,7 +64,8 @@ std::vector<TableDef> makeTables()
                    text("theD", 2), text("theE", 2)}},
         {"SMenu", {text("MNum", 3), text("MName")}},
         {"SLevel", {integer("UID"), text("MNum", 3)}},
-        {"SLW", {integer("UID"), text("SName", 20)}},
+        // A user's storages, by key (SID, version 8) and by the name they had when granted.
+        {"SLW", {integer("UID"), text("SName", 20), {"SID", T::Integer, 0, 8}}},
         {"SMRX", {integer("theCK"), text("theJBR"), text("theCGR"), text("thePZR", 20),
                   yesNo("theFKC"), yesNo("theTX"), integer("theGH"), yesNo("YJMin"),
                   yesNo("YJMax"), yesNo("Z_LY"), yesNo("Z_JY"), yesNo("Z_GH"), yesNo("Z_DB"),
@@ -108,7 +118,7 @@ std::vector<TableDef> makeTables()
         {"UWare", {integer("AID"), integer("SID"), money("WCount")}},
         {"UWList", {text("theType", 10), text("theNum", 12), integer("SID"), integer("AID"),
                     money("theIn"), money("theOut"), text("theDate", 10), text("UName", 20),
-                    money("KCCount")}},
+                    money("KCCount"), writtenBy()[0], writtenBy()[1]}},
         // Period report rows: per kind the number of documents, the quantity, the amount.
         {"UBB", {text("myDate", 30),
                  integer("SQ1"), money("SQ2"), money("SQ3"), integer("CG1"), money("CG2"),
@@ -144,6 +154,10 @@ QString columnType(const ColumnDef &column, SqlEngine engine)
                                  : QStringLiteral("TEXT");
     case T::Bytes:
         return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    case T::Login:
+        return pg ? QStringLiteral("VARCHAR(63)") : QStringLiteral("TEXT");
+    case T::Stamp:
+        return pg ? QStringLiteral("TIMESTAMPTZ") : QStringLiteral("TEXT");
     }
     return {};
 }
@@ -184,9 +198,11 @@ QStringList indexStatements()
     }
     statements << createIndex(QStringLiteral("UWare"), QStringLiteral("AID,SID"), true)
                << createIndex(QStringLiteral("UWare"), QStringLiteral("SID"))
-               << createIndex(QStringLiteral("UWList"), QStringLiteral("AID,SID"))
+               // The ID last: the newest ledger row of a balance is found at the index's end.
+               << createIndex(QStringLiteral("UWList"), QStringLiteral("AID,SID,ID"))
                << createIndex(QStringLiteral("UWList"), QStringLiteral("theNum"))
                << createIndex(QStringLiteral("UArticle"), QStringLiteral("theNum"), true)
+               << createIndex(QStringLiteral("SStorage"), QStringLiteral("SName"), true)
                << createIndex(QStringLiteral("UMerchant"), QStringLiteral("MName"), true)
                << createIndex(QStringLiteral("SNumber"), QStringLiteral("theTable,theDate"), true)
                << createIndex(QStringLiteral("UArticle"), QStringLiteral("thePY"))

@@ -14,6 +14,8 @@ enum class ColumnType {
     YesNo,   // 1 or 0
     Text,    // text; `length` > 0 fixes the longest value
     Bytes,   // binary content (BLOB in SQLite, BYTEA on PostgreSQL)
+    Login,   // the server login that wrote the row (filled by the server, empty in a file)
+    Stamp,   // the server's time when the row was written (filled by the server)
 };
 
 struct ColumnDef {
@@ -31,7 +33,7 @@ struct TableDef {
 
 // The version of the schema this program writes and reads (see SchemaUpgrade.h).
 // A database made before versions were recorded is version 1.
-inline constexpr int kSchemaVersion = 7;
+inline constexpr int kSchemaVersion = 8;
 
 enum class SqlEngine { SQLite, PostgreSQL };
 

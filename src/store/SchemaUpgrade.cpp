@@ -94,17 +94,6 @@ void orderPersonsByPinyin(QSqlDatabase &database, SqlEngine engine)
         runUnprepared(database, index);
 }
 
-// Version 6 makes every user of a server database a server login and lets the server
-// enforce storages and rights (see ServerLogins.h). A file keeps its passwords until
-// each user's next login replaces them by a hash.
-void serverLogins(QSqlDatabase &database, SqlEngine engine)
-{
-    if (engine != SqlEngine::PostgreSQL)
-        return;
-    installServerSecurity(database);
-    giveUsersServerLogins(database);
-}
-
 // Version 7 keeps totals on the document headers (see DocumentTotals.h): the columns,
 // their values from the lines there are, then the triggers that keep them.
 void keepDocumentTotals(QSqlDatabase &database, SqlEngine engine)
@@ -114,6 +103,33 @@ void keepDocumentTotals(QSqlDatabase &database, SqlEngine engine)
         runUnprepared(database, statement);
     for (const QString &statement : documentTotalsTriggerStatements(engine))
         runUnprepared(database, statement);
+}
+
+// Version 8: the server keeps the books (ServerBooks.cpp). Headers and ledger rows get
+// the columns that name the login and time that wrote them (empty on the rows written
+// before), a user's storages are kept by key, a storage's name is unique, and the ledger
+// is indexed so that a balance's newest row is found at once. On a server the rules are
+// installed anew, the totals are kept by the owner's functions, every user is a server
+// login (as version 6 made them: a database older than that gets them here, with the
+// rules they need), and administrators lose the server-wide powers earlier versions gave
+// them. A file keeps its passwords until each user's next login replaces them by a hash.
+void keepTheBooks(QSqlDatabase &database, SqlEngine engine)
+{
+    addColumnsOf(database, engine, 8);
+    runStatement(database, QStringLiteral("UPDATE SLW SET SID = (SELECT ID FROM SStorage WHERE SStorage.SName = SLW.SName)"));
+    runUnprepared(database, QStringLiteral("DROP INDEX IF EXISTS IX_UWList_AID_SID"));
+    for (const QString &index : createIndexStatements(QStringLiteral("UWList"))) {
+        if (index.contains(QStringLiteral("(AID,SID,ID)")))
+            runUnprepared(database, index);
+    }
+    makeUnique(database, QStringLiteral("SStorage"), QStringLiteral("SName"));
+    if (engine != SqlEngine::PostgreSQL)
+        return;
+    for (const QString &statement : dropDocumentTotalsTriggerStatements(engine) + documentTotalsTriggerStatements(engine))
+        runUnprepared(database, statement);
+    installServerSecurity(database);
+    giveUsersServerLogins(database);
+    demoteServerAdministrators(database);
 }
 
 struct UpgradeStep {
@@ -128,8 +144,10 @@ const std::vector<UpgradeStep> &upgradeSteps()
         {3, keepItemContent},
         {4, countNumbers},
         {5, orderPersonsByPinyin},
-        {6, serverLogins},
+        // Version 6 made the users server logins: keepTheBooks (8) does it now.
+        {6, [](QSqlDatabase &, SqlEngine) {}},
         {7, keepDocumentTotals},
+        {8, keepTheBooks},
     };
     return steps;
 }

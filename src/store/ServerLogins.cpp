@@ -3,6 +3,7 @@
 #include "store/DatabaseError.h"
 #include "store/DatabaseLocation.h"
 #include "store/Passwords.h"
+#include "store/ServerRules.h"
 #include "store/SqlStatement.h"
 
 #include <QSqlQuery>
@@ -14,82 +15,12 @@ namespace {
 
 constexpr int kLongestRoleName = 63; // bytes, as the server's names are
 
-// The program user of the session, for the server's own checks: the user whose role
-// logged in. Roles that are no program user's (the owner, a DBA) match no row.
-const char *const kFunctions = R"SQL(
-CREATE OR REPLACE FUNCTION article_user_storages() RETURNS text[]
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public AS $$
-  SELECT CASE WHEN count(*) = 0 THEN NULL ELSE array_agg(slw.sname::text) END
-  FROM slw JOIN suser ON suser.id = slw.uid
-  WHERE suser.uname || '@' || current_database() = session_user::text
-$$;
-CREATE OR REPLACE FUNCTION article_user_storage_ids() RETURNS integer[]
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public AS $$
-  SELECT CASE WHEN mine.names IS NULL THEN NULL
-              ELSE coalesce((SELECT array_agg(id) FROM sstorage WHERE sname = ANY (mine.names)), '{}') END
-  FROM (SELECT article_user_storages() AS names) AS mine
-$$;
-CREATE OR REPLACE FUNCTION article_user_may(which text) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public AS $$
-  SELECT coalesce((SELECT (CASE which WHEN 'M' THEN them ELSE thed END) IS DISTINCT FROM '否'
-                   FROM suser WHERE uname || '@' || current_database() = session_user::text LIMIT 1), true)
-$$;
-CREATE OR REPLACE FUNCTION article_check_rights() RETURNS trigger
-LANGUAGE plpgsql AS $$
-DECLARE
-  before jsonb := to_jsonb(OLD);
-  after jsonb := to_jsonb(NEW);
-BEGIN
-  IF before->'thedel' IS DISTINCT FROM after->'thedel' AND NOT article_user_may('D') THEN
-    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'deleting needs the delete right';
-  END IF;
-  IF (before->'thecount' IS DISTINCT FROM after->'thecount'
-      OR before->'theprice' IS DISTINCT FROM after->'theprice'
-      OR before->'aprice' IS DISTINCT FROM after->'aprice'
-      OR before->'remark' IS DISTINCT FROM after->'remark')
-     AND NOT article_user_may('M') THEN
-    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'correcting needs the modify right';
-  END IF;
-  RETURN NEW;
-END $$;
-CREATE OR REPLACE FUNCTION article_keep_referenced() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = public AS $$
-BEGIN
-  -- The program refuses these deletes itself, but a user kept to some storages cannot see
-  -- the rows of the others: for such a user the server looks at all of them.
-  IF article_user_storages() IS NULL THEN
-    RETURN OLD;
-  END IF;
-  IF TG_TABLE_NAME = 'sstorage' AND EXISTS (SELECT 1 FROM uware WHERE sid = OLD.id) THEN
-    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'the storage holds balances';
-  END IF;
-  IF TG_TABLE_NAME = 'uarticle' AND (EXISTS (SELECT 1 FROM uware WHERE aid = OLD.id)
-      OR EXISTS (SELECT 1 FROM uwlist WHERE aid = OLD.id)
-%1) THEN
-    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'the item has movements';
-  END IF;
-  RETURN OLD;
-END $$;
-CREATE OR REPLACE FUNCTION article_grant_new_storage(user_id integer, storage text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = public AS $$
-BEGIN
-  -- Only a storage made in the caller's own transaction, and only to the caller.
-  IF NOT EXISTS (SELECT 1 FROM sstorage WHERE sname = storage
-                 AND xmin::text::bigint = txid_current() % 4294967296) THEN
-    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'only a new storage is granted';
-  END IF;
-  IF EXISTS (SELECT 1 FROM suser WHERE uname || '@' || current_database() = session_user::text)
-     AND NOT EXISTS (SELECT 1 FROM suser WHERE id = user_id
-                     AND uname || '@' || current_database() = session_user::text) THEN
-    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'a storage is granted to its maker only';
-  END IF;
-  INSERT INTO slw (uid, sname) VALUES (user_id, storage);
-END $$;
-)SQL";
-
-// Groups, and what each may do. Tables are the owner's; every program user reads and
-// writes the data tables and reads the names and rights of the system tables; only the
-// administrators write those, and only they read the stored passwords.
+// Groups, and what each may do. Tables are the owner's; every program user reads the
+// data and reference tables and the names and rights of the system tables, writes the
+// reference tables (their triggers ask for the window's right) and what belongs to items;
+// the books are granted column by column (ServerBooks.cpp). Only the administrators write
+// the system tables, and nobody else reads the stored passwords. A login of the users
+// group connects to this database only, and nobody makes objects in it but the owner.
 const char *const kPrivileges = R"SQL(
 DO $$
 DECLARE
@@ -103,78 +34,136 @@ BEGIN
     EXECUTE format('CREATE ROLE %I NOLOGIN', admins);
   END IF;
   EXECUTE format('GRANT %I TO %I', users, admins);
+  EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC', current_database());
   EXECUTE format('GRANT CONNECT ON DATABASE %I TO %I', current_database(), users);
+  REVOKE CREATE ON SCHEMA public FROM PUBLIC;
   REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC;
-  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %I', users);
-  EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %I', users);
-  EXECUTE format('REVOKE ALL ON suser, slevel, slw, smrx, smenu, sversion FROM %I', users);
-  EXECUTE format('GRANT SELECT ON slevel, slw, smrx, smenu, sversion TO %I', users);
+  EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I, %I', users, admins);
+  EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I, %I', users, admins);
+  EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', users);
+  EXECUTE format('GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %I', users);
+  EXECUTE format('REVOKE SELECT ON suser FROM %I', users);
   EXECUTE format('GRANT SELECT (id, uname, remark, thepy, them, thed, thee) ON suser TO %I', users);
+  EXECUTE format('GRANT INSERT, UPDATE, DELETE ON sunit, sdepartment, sperson, sstorage, splace, uatype, uarticle, '
+                 'umerchant, uapack, uaplist, uaccessory, uafiles, uapicture, uafiledata, snumber, ubb TO %I', users);
   EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON suser, slevel, slw, smrx, smenu TO %I', admins);
-  REVOKE ALL ON FUNCTION article_grant_new_storage(integer, text) FROM PUBLIC;
-  EXECUTE format('GRANT EXECUTE ON FUNCTION article_grant_new_storage(integer, text) TO %I', users);
 END $$;
 )SQL";
 
-QString byName(const QString &column)
-{
-    // The sub-select runs once per statement, not once per row.
-    return QStringLiteral("((SELECT article_user_storages()) IS NULL "
-                          "OR %1 = ANY (CAST((SELECT article_user_storages()) AS text[])))")
-        .arg(column);
-}
+// Only this database's users may call the rules' functions.
+const char *const kFunctionPrivileges = R"SQL(
+DO $$
+BEGIN
+  REVOKE ALL ON ALL FUNCTIONS IN SCHEMA public FROM PUBLIC;
+  EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO %I', current_database() || '_users');
+END $$;
+)SQL";
 
-QString byId(const QString &column)
-{
-    return QStringLiteral("((SELECT article_user_storage_ids()) IS NULL "
-                          "OR %1 = ANY (CAST((SELECT article_user_storage_ids()) AS integer[])))")
-        .arg(column);
-}
+// Administrators made by earlier versions could create roles and let others in: every
+// login of the users group loses those powers.
+const char *const kDemoteAdministrators = R"SQL(
+DO $$
+DECLARE
+  login text;
+BEGIN
+  FOR login IN SELECT r.rolname FROM pg_catalog.pg_auth_members m
+      JOIN pg_catalog.pg_roles g ON g.oid = m.roleid JOIN pg_catalog.pg_roles r ON r.oid = m.member
+      WHERE g.rolname = current_database() || '_users' AND NOT r.rolsuper AND r.rolname <> current_user LOOP
+    EXECUTE format('ALTER ROLE %I NOCREATEROLE NOCREATEDB', login);
+    EXECUTE format('REVOKE ADMIN OPTION FOR %I FROM %I', current_database() || '_users', login);
+    EXECUTE format('REVOKE ADMIN OPTION FOR %I FROM %I', current_database() || '_admins', login);
+  END LOOP;
+END $$;
+)SQL";
 
-struct StoragePolicy {
-    const char *table;
-    QString seen;    // which rows a user reads, changes and deletes
-    QString written; // which rows a user may write
-};
-
-std::vector<StoragePolicy> storagePolicies()
-{
-    std::vector<StoragePolicy> policies;
-    for (const char *header : {"uin_cg", "uout_th", "uout_ly", "uout_jc", "uout_bs", "uin_by"})
-        policies.push_back({header, byName(QStringLiteral("sname")), byName(QStringLiteral("sname"))});
-    for (const char *lines : {"uin_cg_bill", "uout_th_bill", "uout_ly_bill", "uout_jc_bill", "uout_bs_bill",
-                              "uin_by_bill", "uin_gh_bill", "uware", "uwlist"})
-        policies.push_back({lines, byId(QStringLiteral("sid")), byId(QStringLiteral("sid"))});
-    const auto either = [](const QString &a, const QString &b) { return a + QStringLiteral(" OR ") + b; };
-    const auto both = [](const QString &a, const QString &b) { return a + QStringLiteral(" AND ") + b; };
-    policies.push_back({"udb", either(byName(QStringLiteral("dbname")), byName(QStringLiteral("rkname"))),
-                        both(byName(QStringLiteral("dbname")), byName(QStringLiteral("rkname")))});
-    policies.push_back({"udb_bill", either(byId(QStringLiteral("dbid")), byId(QStringLiteral("rkid"))),
-                        both(byId(QStringLiteral("dbid")), byId(QStringLiteral("rkid")))});
-    return policies;
-}
-
-QString quotedName(const QString &name)
-{
-    QString inner = name;
-    return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-QString quotedText(const QString &text)
-{
-    QString inner = text;
-    return QLatin1Char('\'') + inner.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
+// Logins are made, renamed, dropped and given passwords only through these functions of
+// the owner (who may create roles), and only for this database's own users: a role named
+// "<user>@<this database>" in its users group, never the owner or a superuser. The
+// caller must administer this database's users; a user may set their own password. A
+// password arrives as its SCRAM verifier only.
+const char *const kLoginFunctions = R"SQL(
+CREATE OR REPLACE FUNCTION article_check_administrator() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER %1 AS $$
+BEGIN
+  IF article_program_user() AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
+      JOIN pg_catalog.pg_roles g ON g.oid = m.roleid JOIN pg_catalog.pg_roles r ON r.oid = m.member
+      WHERE g.rolname = current_database() || '_admins' AND r.rolname = session_user) THEN
+    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'only an administrator manages logins';
+  END IF;
+END $$;
+-- The login of the program user `user_name`, checked: one of this database's users when
+-- `existing`, else a name no role has.
+CREATE OR REPLACE FUNCTION article_login_of(user_name text, existing boolean) RETURNS text
+LANGUAGE plpgsql STABLE SECURITY DEFINER %1 AS $$
+DECLARE
+  login text := user_name || '@' || current_database();
+BEGIN
+  IF user_name IS NULL OR user_name = '' OR octet_length(login) > 63 THEN
+    RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'not a user name';
+  END IF;
+  IF NOT existing THEN
+    IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = login) THEN
+      RAISE EXCEPTION USING ERRCODE = '42710', MESSAGE = 'the login exists';
+    END IF;
+  ELSIF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
+      JOIN pg_catalog.pg_roles g ON g.oid = m.roleid JOIN pg_catalog.pg_roles r ON r.oid = m.member
+      WHERE g.rolname = current_database() || '_users' AND r.rolname = login
+        AND NOT r.rolsuper AND r.rolname <> current_user) THEN
+    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'not a login of this database''s users';
+  END IF;
+  RETURN login;
+END $$;
+CREATE OR REPLACE FUNCTION article_verifier(verifier text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE %1 AS $$
+BEGIN
+  IF verifier IS NULL OR verifier NOT LIKE 'SCRAM-SHA-256$%' THEN
+    RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'a password is set by its SCRAM verifier';
+  END IF;
+  RETURN verifier;
+END $$;
+CREATE OR REPLACE FUNCTION article_create_login(user_name text, verifier text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER %1 AS $$
+BEGIN
+  PERFORM article_check_administrator();
+  EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
+                 'IN ROLE %I PASSWORD %L', article_login_of(user_name, false), current_database() || '_users',
+                 article_verifier(verifier));
+END $$;
+CREATE OR REPLACE FUNCTION article_rename_login(old_name text, new_name text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER %1 AS $$
+BEGIN
+  PERFORM article_check_administrator();
+  EXECUTE format('ALTER ROLE %I RENAME TO %I', article_login_of(old_name, true), article_login_of(new_name, false));
+END $$;
+CREATE OR REPLACE FUNCTION article_set_login_password(user_name text, verifier text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER %1 AS $$
+DECLARE
+  login text := article_login_of(user_name, true);
+BEGIN
+  IF login <> session_user THEN
+    PERFORM article_check_administrator();
+  END IF;
+  EXECUTE format('ALTER ROLE %I PASSWORD %L', login, article_verifier(verifier));
+END $$;
+CREATE OR REPLACE FUNCTION article_drop_login(user_name text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER %1 AS $$
+BEGIN
+  PERFORM article_check_administrator();
+  EXECUTE format('DROP ROLE %I', article_login_of(user_name, true));
+END $$;
+CREATE OR REPLACE FUNCTION article_set_administrator(user_name text, administrator boolean) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER %1 AS $$
+BEGIN
+  PERFORM article_check_administrator();
+  EXECUTE format(CASE WHEN administrator THEN 'GRANT %I TO %I' ELSE 'REVOKE %I FROM %I' END,
+                 current_database() || '_admins', article_login_of(user_name, true));
+END $$;
+)SQL";
 
 QString currentDatabase(const QSqlDatabase &database)
 {
     QSqlQuery query = runStatement(database, QStringLiteral("SELECT current_database()"));
     return query.next() ? query.value(0).toString() : QString();
-}
-
-QString group(const QSqlDatabase &database, const char *suffix)
-{
-    return quotedName(currentDatabase(database) + QLatin1String(suffix));
 }
 
 // The SCRAM verifier of the password, made here so that the password itself never
@@ -193,12 +182,6 @@ QString passwordVerifier(const QSqlDatabase &database, const QString &role, cons
     const QString text = QString::fromLatin1(verifier);
     PQfreemem(verifier);
     return text;
-}
-
-void setRolePassword(const QSqlDatabase &database, const QString &role, const QString &password)
-{
-    runUnprepared(database, QStringLiteral("ALTER ROLE %1 PASSWORD %2")
-                                .arg(quotedName(role), quotedText(passwordVerifier(database, role, password))));
 }
 
 } // namespace
@@ -221,71 +204,48 @@ QString userRoleName(const QSqlDatabase &database, const QString &userName)
 void installServerSecurity(const QSqlDatabase &database)
 {
     runUnprepared(database, QStringLiteral("SET LOCAL client_min_messages = warning")); // no "skipping" notices
-    QStringList itemLines;
-    for (const DocumentTables &kind : documentTables())
-        itemLines << QStringLiteral("      OR EXISTS (SELECT 1 FROM %1 WHERE aid = OLD.id)").arg(QLatin1String(kind.lines));
-    runUnprepared(database, QString::fromUtf8(kFunctions).arg(itemLines.join(QLatin1Char('\n'))));
     runUnprepared(database, QString::fromUtf8(kPrivileges));
-    for (const StoragePolicy &policy : storagePolicies()) {
-        const QString table = QLatin1String(policy.table);
-        runUnprepared(database, QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(table));
-        runUnprepared(database, QStringLiteral("DROP POLICY IF EXISTS article_storage ON %1").arg(table));
-        runUnprepared(database, QStringLiteral("CREATE POLICY article_storage ON %1 USING (%2) WITH CHECK (%3)")
-                                    .arg(table, policy.seen, policy.written));
-    }
-    for (const char *table : {"uarticle", "sstorage"}) {
-        runUnprepared(database, QStringLiteral("DROP TRIGGER IF EXISTS article_keep_referenced ON %1").arg(QLatin1String(table)));
-        runUnprepared(database, QStringLiteral("CREATE TRIGGER article_keep_referenced BEFORE DELETE ON %1 "
-                                               "FOR EACH ROW EXECUTE FUNCTION article_keep_referenced()")
-                                    .arg(QLatin1String(table)));
-    }
-    for (const DocumentTables &kind : documentTables()) {
-        for (const char *table : {kind.header, kind.lines}) {
-            runUnprepared(database, QStringLiteral("DROP TRIGGER IF EXISTS article_rights ON %1").arg(QLatin1String(table)));
-            runUnprepared(database, QStringLiteral("CREATE TRIGGER article_rights BEFORE UPDATE ON %1 "
-                                                   "FOR EACH ROW EXECUTE FUNCTION article_check_rights()")
-                                        .arg(QLatin1String(table)));
-        }
-    }
+    installServerAccess(database);
+    runUnprepared(database, QString::fromUtf8(kLoginFunctions).arg(QLatin1String(kPinnedSearchPath)));
+    installServerBooks(database);
+    runUnprepared(database, QString::fromUtf8(kFunctionPrivileges));
+}
+
+void demoteServerAdministrators(const QSqlDatabase &database)
+{
+    runUnprepared(database, QString::fromUtf8(kDemoteAdministrators));
 }
 
 void createUserLogin(const QSqlDatabase &database, const QString &userName, const QString &password)
 {
-    const QString role = userRoleName(database, userName);
-    runUnprepared(database, QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(quotedName(role), group(database, "_users")));
-    setRolePassword(database, role, password);
+    runStatement(database, QStringLiteral("SELECT article_create_login(?, ?)"),
+                 {userName, passwordVerifier(database, userRoleName(database, userName), password)});
 }
 
 void renameUserLogin(const QSqlDatabase &database, const QString &oldName, const QString &newName)
 {
     if (oldName == newName)
         return;
-    runUnprepared(database, QStringLiteral("ALTER ROLE %1 RENAME TO %2")
-                                .arg(quotedName(userRoleName(database, oldName)), quotedName(userRoleName(database, newName))));
+    userRoleName(database, newName); // refuses a name too long for the server
+    runStatement(database, QStringLiteral("SELECT article_rename_login(?, ?)"), {oldName, newName});
 }
 
 void setUserLoginPassword(const QSqlDatabase &database, const QString &userName, const QString &password)
 {
-    setRolePassword(database, userRoleName(database, userName), password);
+    runStatement(database, QStringLiteral("SELECT article_set_login_password(?, ?)"),
+                 {userName, passwordVerifier(database, userRoleName(database, userName), password)});
 }
 
 void dropUserLogin(const QSqlDatabase &database, const QString &userName)
 {
-    runUnprepared(database, QStringLiteral("DROP ROLE IF EXISTS %1").arg(quotedName(userRoleName(database, userName))));
+    if (runStatement(database, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"),
+                     {userRoleName(database, userName)}).next())
+        runStatement(database, QStringLiteral("SELECT article_drop_login(?)"), {userName});
 }
 
 void setAdministrator(const QSqlDatabase &database, const QString &userName, bool administrator)
 {
-    const QString role = quotedName(userRoleName(database, userName));
-    if (administrator) {
-        runUnprepared(database, QStringLiteral("GRANT %1, %2 TO %3 WITH ADMIN OPTION")
-                                    .arg(group(database, "_admins"), group(database, "_users"), role));
-        runUnprepared(database, QStringLiteral("ALTER ROLE %1 CREATEROLE").arg(role));
-    } else {
-        runUnprepared(database, QStringLiteral("REVOKE %1 FROM %2").arg(group(database, "_admins"), role));
-        runUnprepared(database, QStringLiteral("REVOKE ADMIN OPTION FOR %1 FROM %2").arg(group(database, "_users"), role));
-        runUnprepared(database, QStringLiteral("ALTER ROLE %1 NOCREATEROLE").arg(role));
-    }
+    runStatement(database, QStringLiteral("SELECT article_set_administrator(?, ?)"), {userName, administrator});
 }
 
 void giveUsersServerLogins(const QSqlDatabase &database)
@@ -304,7 +264,7 @@ void giveUsersServerLogins(const QSqlDatabase &database)
         if (!exists.next())
             createUserLogin(database, user.name, user.password.isEmpty() ? kDefaultPassword : user.password);
         else if (!user.password.isEmpty())
-            setRolePassword(database, role, user.password);
+            setUserLoginPassword(database, user.name, user.password);
         if (user.administrator)
             setAdministrator(database, user.name, true);
     }

@@ -3,7 +3,10 @@
 #include "admin/TfrmUser.h"
 #include "admin/UserRights.h"
 #include "app/LoginService.h"
+#include "documents/LineCorrections.h"
 #include "store/DatabaseLocation.h"
+#include "store/LedgerKinds.h"
+#include "store/MenuTable.h"
 #include "store/ServerLogins.h"
 #include "store/Transaction.h"
 #include "support/TestDatabase.h"
@@ -40,7 +43,7 @@ struct ServerLogins : ::testing::Test {
                          "values (?, 1, 3, 2, ?, 0, 0, '')", {number, storage});
             db.dm.myESQL("insert into UWare (AID, SID, WCount) values (1, ?, 7)", {storage});
             db.dm.myESQL("insert into UWList (theType, theNum, SID, AID, theIn, theOut, KCCount) "
-                         "values ('领用', ?, ?, 1, 0, 3, 7)", {number, storage});
+                         "values (?, ?, ?, 1, 0, 3, 7)", {LedgerKind::Requisition, number, storage});
         }
         db.dm.myESQL("insert into UDB (theNum, myDate, DBName, RKName, theDel) values ('DB001', '2026-03-01', '物品仓库', '二号库', 0)");
         db.dm.myESQL("insert into UDB_Bill (theNum, AID, theCount, thePrice, DBID, RKID, theDel) values ('DB001', 1, 1, 2, 1, 2, 0)");
@@ -59,7 +62,7 @@ struct ServerLogins : ::testing::Test {
         const int id = db.dm.insertRow("insert into SUser (UName, UPass, theM, theD, theE) values (?, '', ?, ?, ?)",
                                        {name, rights, rights, rights});
         for (const QString &storage : storages)
-            db.dm.myESQL("insert into SLW (UID, SName) values (?, ?)", {id, storage});
+            db.dm.myESQL("insert into SLW (UID, SName, SID) select ?, SName, ID from SStorage where SName = ?", {id, storage});
         createUserLogin(db.dm.database(), name, TfrmUser::defaultPassword());
         transaction.commit();
     }
@@ -91,6 +94,15 @@ struct ServerLogins : ::testing::Test {
     {
         QSqlQuery query(client);
         return query.exec(statement);
+    }
+
+    // Grants 张三 the menu right of the window with this caption.
+    void grantWindow(const char *caption)
+    {
+        for (const MenuRight &right : menuRights()) {
+            if (right.name.startsWith(QString::fromUtf8(caption)))
+                db.dm.myESQL("insert into SLevel (UID, MNum) select ID, ? from SUser where UName='张三'", {right.code});
+        }
     }
 };
 
@@ -162,33 +174,45 @@ TEST_F(ServerLogins, DeletingAndCorrectingNeedTheRights)
 
     db.dm.myESQL("update SUser set theM='是', theD='是' where UName='张三'");
     EXPECT_TRUE(runs(client, deleteDocument));
-    EXPECT_TRUE(runs(client, correctLine));
+    EXPECT_FALSE(runs(client, correctLine)) << "a count change without its ledger rows";
+    EXPECT_FALSE(runs(client, "update UOut_LY set theDel=0 where theNum='LY001'")) << "a delete is not taken back";
+
+    // The program's correction books the change and is accepted.
+    ASSERT_EQ(logIn(db.dm, db.context, QStringLiteral("张三"), TfrmUser::defaultPassword(), kToday).outcome,
+              LoginOutcome::LoggedIn);
+    const int line = db.value("select ID from UOut_LY_Bill where theNum='LY001'").toInt();
+    EXPECT_EQ(LineCorrections::changeCount(db.services, QStringLiteral("UOut_LY_Bill"), line, QStringLiteral("2")),
+              std::nullopt);
     EXPECT_EQ(db.value("select theCount from UOut_LY_Bill where theNum='LY001'").toDouble(), 2.0);
+    EXPECT_EQ(db.value("select WCount from UWare where SID = 1").toDouble(), 8.0);
+    EXPECT_EQ(db.value("select count(*) from UWList where theNum='LY001' and theLogin = current_user").toInt(), 2);
 }
 
-TEST_F(ServerLogins, AUserIsGrantedOnlyTheStorageTheyJustMade)
+TEST_F(ServerLogins, AStorageIsMadeWithItsWindowsRightAndGrantedToItsMaker)
 {
     const QSqlDatabase client = clientOf(QStringLiteral("张三"));
     const int own = db.value("select ID from SUser where UName='张三'").toInt();
-    QSqlDatabase writer = client;
-    ASSERT_TRUE(writer.transaction());
+    EXPECT_FALSE(runs(client, "insert into SStorage (SName, thePY) values ('三号库', 'SHK')")) << "no 仓库设置 right";
+    grantWindow("仓库设置");
+    EXPECT_FALSE(runs(client, "insert into SStorage (SName, thePY) values ('二号库', 'EHK')")) << "a name is unique";
+    EXPECT_FALSE(runs(client, "update SStorage set SName = '物品仓库' where SName = '二号库'"));
     EXPECT_TRUE(runs(client, "insert into SStorage (SName, thePY) values ('三号库', 'SHK')"));
-    EXPECT_FALSE(runs(client, QStringLiteral("select article_grant_new_storage(1, '三号库')")))
-        << "not to another user";
-    ASSERT_TRUE(writer.rollback());
-    ASSERT_TRUE(writer.transaction());
-    EXPECT_TRUE(runs(client, "insert into SStorage (SName, thePY) values ('三号库', 'SHK')"));
-    EXPECT_TRUE(runs(client, QStringLiteral("select article_grant_new_storage(%1, '三号库')").arg(own)));
-    ASSERT_TRUE(writer.commit());
-    EXPECT_FALSE(runs(client, QStringLiteral("select article_grant_new_storage(%1, '二号库')").arg(own)))
-        << "not a storage made before";
-    EXPECT_EQ(column(client, QStringLiteral("select SName from SLW where UID = %1 order by SName").arg(own)),
-              QStringList({"三号库", "物品仓库"}));
+    EXPECT_FALSE(runs(client, QStringLiteral("insert into SLW (UID, SName, SID) select %1, SName, ID from SStorage "
+                                             "where SName = '二号库'").arg(own)));
+    EXPECT_EQ(column(client, QStringLiteral("select SName from SLW where UID = %1 order by SID").arg(own)),
+              QStringList({"物品仓库", "三号库"}));
+
+    // Access follows the storage, not its name: renamed, 物品仓库 keeps its rows for 张三.
+    EXPECT_TRUE(runs(client, "update SStorage set SName = '一号库' where SName = '物品仓库'"));
+    EXPECT_EQ(column(client, "select SID from UWare order by SID"), QStringList{"1"});
+    EXPECT_EQ(column(client, "select theNum from UOut_LY_Bill"), QStringList{"LY001"});
 }
 
 TEST_F(ServerLogins, WhatOtherStoragesStillUseCannotBeDeleted)
 {
     db.dm.myESQL("update SUser set theD='是' where UName='张三'");
+    grantWindow("仓库设置");
+    grantWindow("物品管理");
     db.dm.myESQL("insert into UArticle (theNum, AName) values ('002', '订书机'), ('003', '未用过')");
     db.dm.myESQL("insert into UOut_LY_Bill (theNum, AID, theCount, thePrice, SID, GHCount, theDel) values ('LY002', 2, 1, 1, 2, 0, 0)");
     const QSqlDatabase client = clientOf(QStringLiteral("张三"));
@@ -265,9 +289,10 @@ TEST_F(ServerLogins, TheUserWindowKeepsTheLoginsInStep)
     const QString memberOf = "select count(*) from pg_auth_members m join pg_roles r on r.oid = m.member "
                              "join pg_roles g on g.oid = m.roleid where r.rolname = ? and g.rolname = ?";
     EXPECT_EQ(db.value(memberOf, {userRoleName(db.dm.database(), QStringLiteral("赵七")), admins}).toInt(), 1);
+    // It holds no power over roles: logins are managed through the owner's functions.
     const QString grantsOthers = "select count(*) from pg_auth_members m join pg_roles r on r.oid = m.member "
-                                 "where r.rolname = ? and m.admin_option";
-    EXPECT_EQ(db.value(grantsOthers, {userRoleName(db.dm.database(), QStringLiteral("赵七"))}).toInt(), 2);
+                                 "where r.rolname = ? and (m.admin_option or r.rolcreaterole)";
+    EXPECT_EQ(db.value(grantsOthers, {userRoleName(db.dm.database(), QStringLiteral("赵七"))}).toInt(), 0);
     saveMenuRights(db.dm, id, {}, {});
     EXPECT_EQ(db.value(memberOf, {userRoleName(db.dm.database(), QStringLiteral("赵七")), admins}).toInt(), 0);
     EXPECT_EQ(db.value(grantsOthers, {userRoleName(db.dm.database(), QStringLiteral("赵七"))}).toInt(), 0)

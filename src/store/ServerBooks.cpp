@@ -1,0 +1,328 @@
+// The books on a server: whatever client a program user works with, a balance equals its
+// ledger, the ledger equals the documents' lines, ledger rows are only ever added,
+// documents and lines are marked deleted and never removed, and every header and ledger
+// row names the login that wrote it (see ServerRules.h).
+//
+// Privileges do most of it: a user inserts rows without their key or stamps, changes only
+// the columns a correction, a delete mark or a return changes, and deletes nothing but
+// empty balances. Triggers check the rest, set-wise per statement where they can:
+// - a line is added only to a document its writer saved in the same transaction;
+// - a new ledger row's running balance follows the row before it, the balance ends where
+//   the ledger ends, and the document's ledger for the item and storage nets to what its
+//   live lines book there (a row without a document needs the right of its window);
+// - at commit, every balance changed ends where its ledger ends, and every line whose
+//   count or delete mark changed is booked as its document's ledger says.
+#include "store/DatabaseError.h"
+#include "store/LedgerKinds.h"
+#include "store/MenuTable.h"
+#include "store/Schema.h"
+#include "store/ServerRules.h"
+#include "store/SqlStatement.h"
+
+#include <QStringList>
+
+namespace {
+
+// How a document kind books its lines: the storage a line brings stock into, the one it
+// takes stock out of, and the ledger kinds written under the document's number.
+struct BookedLines {
+    const char *header;
+    const char *lines;
+    const char *into;   // storage column of stock in, or nullptr
+    const char *outOf;  // storage column of stock out, or nullptr
+    QStringList kinds;
+};
+
+const std::vector<BookedLines> &bookedLines()
+{
+    using namespace LedgerKind;
+    static const std::vector<BookedLines> kinds = {
+        {"uin_cg", "uin_cg_bill", "sid", nullptr, {PurchaseIn, PurchaseDeleted, PurchaseAdjusted}},
+        {"uout_th", "uout_th_bill", nullptr, "sid", {ReturnToSupplier, ReturnDeleted, ReturnAdjusted}},
+        {"uout_ly", "uout_ly_bill", nullptr, "sid", {Requisition, RequisitionDeleted, RequisitionAdjusted}},
+        {"uout_jc", "uout_jc_bill", nullptr, "sid", {Loan, LoanDeleted, LoanAdjusted}},
+        {"uin_gh", "uin_gh_bill", "sid", nullptr, {LoanReturn, LoanReturnDeleted}},
+        {"udb", "udb_bill", "rkid", "dbid", {TransferOut, TransferIn, TransferDeleted}},
+        {"uout_bs", "uout_bs_bill", nullptr, "sid", {WriteOff, WriteOffDeleted}},
+        {"uin_by", "uin_by_bill", "sid", nullptr, {Surplus, SurplusDeleted}},
+    };
+    return kinds;
+}
+
+QString textList(const QStringList &texts)
+{
+    QStringList quoted;
+    for (const QString &text : texts)
+        quoted << quotedServerText(text);
+    return quoted.join(QLatin1Char(','));
+}
+
+QString menuCode(const char *caption)
+{
+    for (const MenuRight &right : menuRights()) {
+        if (right.name.startsWith(QString::fromUtf8(caption)))
+            return right.code;
+    }
+    throw DatabaseError(QStringLiteral("no menu item ") + QString::fromUtf8(caption));
+}
+
+// A query that finds a (thenum, aid, sid) of `keys` whose ledger rows of the kind do not
+// net to what the document's live lines book in that storage.
+QString unbookedQuery(const BookedLines &kind, const QString &keys)
+{
+    QStringList storages;
+    if (kind.into)
+        storages << QStringLiteral("(l.%1, 1)").arg(QLatin1String(kind.into));
+    if (kind.outOf)
+        storages << QStringLiteral("(l.%1, -1)").arg(QLatin1String(kind.outOf));
+    const QString kinds = textList(kind.kinds);
+    return QStringLiteral(
+               "WITH k AS (%1), "
+               "booked AS (SELECT w.thenum, w.aid, w.sid, sum(coalesce(w.thein, 0) - coalesce(w.theout, 0)) AS n "
+               "  FROM uwlist w WHERE w.thenum IN (SELECT thenum FROM k) AND w.thetype IN (%2) "
+               "  GROUP BY w.thenum, w.aid, w.sid), "
+               "lined AS (SELECT l.thenum, l.aid, s.sid, sum(l.thecount * s.sign) AS n "
+               "  FROM %3 l CROSS JOIN LATERAL (VALUES %4) AS s(sid, sign) "
+               "  WHERE l.thenum IN (SELECT thenum FROM k) AND coalesce(l.thedel, 0) = 0 "
+               "  GROUP BY l.thenum, l.aid, s.sid) "
+               "SELECT 1 FROM k "
+               "LEFT JOIN booked b ON b.thenum = k.thenum AND b.aid = k.aid AND b.sid = k.sid "
+               "LEFT JOIN lined d ON d.thenum = k.thenum AND d.aid = k.aid AND d.sid = k.sid "
+               "WHERE coalesce(b.n, 0) <> coalesce(d.n, 0)")
+        .arg(keys, kinds, QLatin1String(kind.lines), storages.join(QStringLiteral(", ")));
+}
+
+QString refusal(const QString &message)
+{
+    return QStringLiteral("RAISE EXCEPTION USING ERRCODE = '23514', MESSAGE = %1;").arg(quotedServerText(message));
+}
+
+// The check of the ledger rows a statement added (REFERENCING NEW TABLE AS added).
+QString ledgerCheckFunction()
+{
+    QStringList kinds, documents;
+    for (const BookedLines &kind : bookedLines()) {
+        kinds += kind.kinds;
+        documents << QStringLiteral("IF EXISTS (%1) THEN %2 END IF;")
+                         .arg(unbookedQuery(kind, QStringLiteral("SELECT DISTINCT thenum, aid, sid FROM added "
+                                                                 "WHERE thetype IN (%1)").arg(textList(kind.kinds))),
+                              refusal(QStringLiteral("the ledger of %1 does not match its lines").arg(QLatin1String(kind.lines))));
+    }
+    return QStringLiteral(
+               "CREATE OR REPLACE FUNCTION article_check_ledger() RETURNS trigger "
+               "LANGUAGE plpgsql SECURITY DEFINER %1 AS $$ BEGIN "
+               // Without a document: a stock correction from the stock list, an item import.
+               "IF EXISTS (SELECT 1 FROM added WHERE thetype NOT IN (%2) AND NOT ("
+               "  coalesce(thenum, '') = '' AND ("
+               "    (thetype = %3 AND article_user_holds(ARRAY[%4]))"
+               "    OR (thetype = %5 AND article_user_holds(ARRAY[%6]))))) THEN %7 END IF; "
+               "IF EXISTS (SELECT 1 FROM added a WHERE a.kccount IS DISTINCT FROM "
+               "  coalesce((SELECT p.kccount FROM uwlist p WHERE p.aid = a.aid AND p.sid = a.sid AND p.id < a.id "
+               "            ORDER BY p.id DESC LIMIT 1), 0) + coalesce(a.thein, 0) - coalesce(a.theout, 0)) THEN %8 END IF; "
+               "IF EXISTS (SELECT 1 FROM (SELECT DISTINCT aid, sid FROM added) n "
+               "  WHERE coalesce((SELECT wcount FROM uware u WHERE u.aid = n.aid AND u.sid = n.sid), 0) "
+               "    IS DISTINCT FROM (SELECT kccount FROM uwlist w WHERE w.aid = n.aid AND w.sid = n.sid "
+               "                      ORDER BY w.id DESC LIMIT 1)) THEN %9 END IF; "
+               "%10 RETURN NULL; END $$")
+        .arg(QLatin1String(kPinnedSearchPath), textList(kinds), quotedServerText(LedgerKind::StockCorrected),
+             quotedServerText(menuCode("库存物品一览表")), quotedServerText(LedgerKind::ItemImported),
+             quotedServerText(menuCode("物品导入")), refusal(QStringLiteral("a ledger row needs its document or right")),
+             refusal(QStringLiteral("the running balance does not follow the ledger")),
+             refusal(QStringLiteral("the balance does not end where its ledger ends")))
+        .arg(documents.join(QLatin1Char(' ')));
+}
+
+// At commit: a balance ends where its ledger ends.
+QString balanceCheckFunction()
+{
+    return QStringLiteral(
+               "CREATE OR REPLACE FUNCTION article_check_balance() RETURNS trigger "
+               "LANGUAGE plpgsql SECURITY DEFINER %1 AS $$ DECLARE balance numeric; BEGIN "
+               "SELECT wcount INTO balance FROM uware WHERE id = NEW.id; "
+               "IF FOUND AND coalesce(balance, 0) IS DISTINCT FROM coalesce((SELECT kccount FROM uwlist "
+               "    WHERE aid = NEW.aid AND sid = NEW.sid ORDER BY id DESC LIMIT 1), 0) THEN %2 END IF; "
+               "RETURN NULL; END $$")
+        .arg(QLatin1String(kPinnedSearchPath), refusal(QStringLiteral("the balance does not end where its ledger ends")));
+}
+
+// At commit: a line whose count or delete mark changed is booked as its ledger says.
+QString lineBookedFunction(const BookedLines &kind)
+{
+    QStringList storages;
+    for (const char *column : {kind.into, kind.outOf}) {
+        if (column)
+            storages << QStringLiteral("SELECT NEW.thenum, NEW.aid, NEW.%1").arg(QLatin1String(column));
+    }
+    const QString keys = QStringLiteral("SELECT * FROM (%1) AS line(thenum, aid, sid)")
+                             .arg(storages.join(QStringLiteral(" UNION ALL ")));
+    return QStringLiteral("CREATE OR REPLACE FUNCTION article_booked_%1() RETURNS trigger "
+                          "LANGUAGE plpgsql SECURITY DEFINER %2 AS $$ BEGIN "
+                          "IF EXISTS (%3) THEN %4 END IF; RETURN NULL; END $$")
+        .arg(QLatin1String(kind.lines), QLatin1String(kPinnedSearchPath), unbookedQuery(kind, keys),
+             refusal(QStringLiteral("a changed line of %1 is not booked in the ledger").arg(QLatin1String(kind.lines))));
+}
+
+// A line is added only to a document its writer saved in the same transaction.
+QString linesAddedFunction(const DocumentTables &kind)
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION article_lines_added_%1() RETURNS trigger "
+                          "LANGUAGE plpgsql SECURITY DEFINER %2 AS $$ BEGIN "
+                          "IF EXISTS (SELECT 1 FROM added a WHERE NOT EXISTS (SELECT 1 FROM %3 h "
+                          "  WHERE h.thenum = a.thenum AND h.thetime = now() AND h.thelogin = session_user)) THEN %4 END IF; "
+                          "RETURN NULL; END $$")
+        .arg(QString::fromLatin1(kind.lines).toLower(), QLatin1String(kPinnedSearchPath),
+             QString::fromLatin1(kind.header).toLower(),
+             refusal(QStringLiteral("lines are added only by their document's save")));
+}
+
+// The delete mark needs the delete right and is never taken back; a line's count, price
+// or remark needs the modify right.
+QString rightsCheckFunction()
+{
+    return QStringLiteral(R"SQL(
+CREATE OR REPLACE FUNCTION article_check_rights() RETURNS trigger
+LANGUAGE plpgsql %1 AS $$
+DECLARE
+  before jsonb := to_jsonb(OLD);
+  after jsonb := to_jsonb(NEW);
+BEGIN
+  IF coalesce(before->>'thedel', '0') <> '0' AND coalesce(after->>'thedel', '0') = '0' THEN
+    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'a delete is not taken back';
+  END IF;
+  IF before->'thedel' IS DISTINCT FROM after->'thedel' AND NOT article_user_may('D') THEN
+    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'deleting needs the delete right';
+  END IF;
+  IF (before->'thecount' IS DISTINCT FROM after->'thecount'
+      OR before->'theprice' IS DISTINCT FROM after->'theprice'
+      OR before->'aprice' IS DISTINCT FROM after->'aprice'
+      OR before->'remark' IS DISTINCT FROM after->'remark')
+     AND NOT article_user_may('M') THEN
+    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'correcting needs the modify right';
+  END IF;
+  RETURN NEW;
+END $$;
+)SQL")
+        .arg(QLatin1String(kPinnedSearchPath));
+}
+
+const TableDef &tableDef(const QString &name)
+{
+    for (const TableDef &table : databaseTables()) {
+        if (name.compare(QLatin1String(table.name), Qt::CaseInsensitive) == 0)
+            return table;
+    }
+    throw DatabaseError(QStringLiteral("no table ") + name);
+}
+
+// The columns of `table` a user may insert: all but the key, the stamps and what
+// triggers keep.
+QString insertedColumns(const QString &table)
+{
+    QStringList columns;
+    for (const ColumnDef &column : tableDef(table).columns) {
+        const bool kept = column.type == ColumnType::Login || column.type == ColumnType::Stamp
+                          || column.type == ColumnType::Total || qstrcmp(column.name, "LineRows") == 0;
+        if (!kept)
+            columns << QString::fromLatin1(column.name).toLower();
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+// Of the columns a correction, a delete mark or a return changes, those `table` has.
+QString changedColumns(const QString &table)
+{
+    static const QStringList changeable = {QStringLiteral("thecount"), QStringLiteral("aprice"),
+                                           QStringLiteral("theprice"), QStringLiteral("remark"),
+                                           QStringLiteral("thedel"), QStringLiteral("ghcount"),
+                                           QStringLiteral("thegh"), QStringLiteral("thecg"),
+                                           QStringLiteral("thely"), QStringLiteral("thejy")};
+    QStringList columns;
+    for (const ColumnDef &column : tableDef(table).columns) {
+        if (changeable.contains(QString::fromLatin1(column.name).toLower()))
+            columns << QString::fromLatin1(column.name).toLower();
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+void grantBooks(const QSqlDatabase &database, const QString &users)
+{
+    for (const DocumentTables &kind : documentTables()) {
+        const QString header = QString::fromLatin1(kind.header).toLower();
+        const QString lines = QString::fromLatin1(kind.lines).toLower();
+        runUnprepared(database, QStringLiteral("GRANT INSERT (%1), UPDATE (thedel) ON %2 TO %3")
+                                    .arg(insertedColumns(header), header, users));
+        runUnprepared(database, QStringLiteral("GRANT INSERT (%1), UPDATE (%2) ON %3 TO %4")
+                                    .arg(insertedColumns(lines), changedColumns(lines), lines, users));
+    }
+    runUnprepared(database, QStringLiteral("GRANT INSERT (aid, sid, wcount), UPDATE (wcount), DELETE ON uware TO %1").arg(users));
+    runUnprepared(database, QStringLiteral("GRANT INSERT (%1) ON uwlist TO %2").arg(insertedColumns(QStringLiteral("uwlist")), users));
+}
+
+void stampRows(const QSqlDatabase &database)
+{
+    QStringList tables{QStringLiteral("uwlist")};
+    for (const DocumentTables &kind : documentTables())
+        tables << QString::fromLatin1(kind.header).toLower();
+    for (const QString &table : tables) {
+        runUnprepared(database, QStringLiteral("ALTER TABLE %1 ALTER COLUMN thelogin SET DEFAULT session_user, "
+                                               "ALTER COLUMN thetime SET DEFAULT now()").arg(table));
+    }
+}
+
+// Creates the trigger `name` on `table` anew: `definition` follows "CREATE [CONSTRAINT]
+// TRIGGER name", with the table's place marked by "%1".
+void replaceTrigger(const QSqlDatabase &database, const QString &create, const QString &name, const QString &table,
+                    const QString &definition)
+{
+    runUnprepared(database, QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table));
+    runUnprepared(database, create + QLatin1Char(' ') + name + QLatin1Char(' ') + definition.arg(table));
+}
+
+void installTriggers(const QSqlDatabase &database)
+{
+    const QString trigger = QStringLiteral("CREATE TRIGGER");
+    const QString atCommit = QStringLiteral("CREATE CONSTRAINT TRIGGER");
+    const QString applies = QStringLiteral(" WHEN (") + QLatin1String(kRulesApply) + QStringLiteral(") ");
+    runUnprepared(database, rightsCheckFunction());
+    runUnprepared(database, ledgerCheckFunction());
+    runUnprepared(database, balanceCheckFunction());
+    for (const DocumentTables &kind : documentTables()) {
+        const QString header = QString::fromLatin1(kind.header).toLower();
+        const QString lines = QString::fromLatin1(kind.lines).toLower();
+        runUnprepared(database, linesAddedFunction(kind));
+        for (const QString &table : {header, lines}) {
+            replaceTrigger(database, trigger, QStringLiteral("article_rights"), table,
+                           QStringLiteral("BEFORE UPDATE ON %1 FOR EACH ROW") + applies
+                               + QStringLiteral("EXECUTE FUNCTION article_check_rights()"));
+        }
+        replaceTrigger(database, trigger, QStringLiteral("article_lines_added"), lines,
+                       QStringLiteral("AFTER INSERT ON %1 REFERENCING NEW TABLE AS added FOR EACH STATEMENT") + applies
+                           + QStringLiteral("EXECUTE FUNCTION article_lines_added_") + lines + QStringLiteral("()"));
+    }
+    for (const BookedLines &kind : bookedLines()) {
+        const QString lines = QLatin1String(kind.lines);
+        runUnprepared(database, lineBookedFunction(kind));
+        replaceTrigger(database, atCommit, QStringLiteral("article_line_booked"), lines,
+                       QStringLiteral("AFTER UPDATE OF thecount, thedel ON %1 DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                      "WHEN ((OLD.thecount IS DISTINCT FROM NEW.thecount OR OLD.thedel IS DISTINCT FROM "
+                                      "NEW.thedel) AND ") + QLatin1String(kRulesApply)
+                           + QStringLiteral(") EXECUTE FUNCTION article_booked_") + lines + QStringLiteral("()"));
+    }
+    replaceTrigger(database, trigger, QStringLiteral("article_ledger"), QStringLiteral("uwlist"),
+                   QStringLiteral("AFTER INSERT ON %1 REFERENCING NEW TABLE AS added FOR EACH STATEMENT") + applies
+                       + QStringLiteral("EXECUTE FUNCTION article_check_ledger()"));
+    replaceTrigger(database, atCommit, QStringLiteral("article_balance"), QStringLiteral("uware"),
+                   QStringLiteral("AFTER INSERT OR UPDATE ON %1 DEFERRABLE INITIALLY DEFERRED FOR EACH ROW") + applies
+                       + QStringLiteral("EXECUTE FUNCTION article_check_balance()"));
+}
+
+} // namespace
+
+void installServerBooks(const QSqlDatabase &database)
+{
+    stampRows(database);
+    QSqlQuery name = runStatement(database, QStringLiteral("SELECT current_database() || '_users'"));
+    const QString users = name.next() ? quotedServerName(name.value(0).toString()) : QString();
+    grantBooks(database, users);
+    installTriggers(database);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The pieces of a server database's rules, one file per concern; installServerSecurity
+// (ServerLogins.h) installs them in this order, as the database's owner, inside the
+// caller's transaction.
+//
+// Every function the rules define pins its search_path to the program's schema, then
+// pg_catalog, then pg_temp, so a caller's temporary tables never stand in for the
+// program's. The rules bind program users — the members of "<database>_users" — in the
+// statements they run themselves; the owner login (article-newdb, the upgrade, a
+// restore) and superusers stand outside them, and so do the owner's own functions, which
+// make their own checks.
+
+// The search_path clause of every function of the rules.
+inline const char *const kPinnedSearchPath = "SET search_path = public, pg_catalog, pg_temp";
+
+// Who the session's program user is, which storages and menu rights they hold, and the
+// row-level security and triggers built on that: storage access by storage ID, the
+// reference tables written only with the right to their maintenance window, a storage
+// made by a user kept to storages granted to its maker, and the clearing of data groups.
+void installServerAccess(const QSqlDatabase &database);
+
+// The books: what program users may insert and change in the document, balance and
+// ledger tables, and the checks that keep balances equal to their ledger and the ledger
+// equal to the documents' lines (see ServerBooks.cpp).
+void installServerBooks(const QSqlDatabase &database);
+
+// The condition under which a trigger of the rules applies: the statement was run by a
+// program user themselves, not by the owner's functions on their behalf.
+inline const char *const kRulesApply = "article_rules_apply(current_user::text)";
+
+// Quotes a name or a text for a statement the rules build.
+QString quotedServerName(const QString &name);
+QString quotedServerText(const QString &text);
