@@ -2,6 +2,7 @@
 #include "largedb/LargeDatabase.h"
 
 #include "store/NewDatabase.h"
+#include "store/ServerLogins.h"
 #include "store/SqlStatement.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,13 @@ BenchDatabase::BenchDatabase(Engine engine)
     case Engine::LargeServer:
         location = server.emplace(largeServerDatabaseName()).location();
         break;
+    case Engine::ServerUser:
+        location = server.emplace().location();
+        createDatabase(location);
+        break;
     }
     dm.open(location);
+    if (engine == Engine::ServerUser
+        && !dm.signIn(userRoleName(dm.database(), context.CurUserName), firstAdministratorPassword(SqlEngine::PostgreSQL)))
+        throw std::runtime_error("the administrator's login was refused");
 }

@@ -30,7 +30,9 @@ struct ServerDatabase {
 
 // A new file, a new server database, or a copy of the large measuring database: the file
 // (benchmarkDatabase()), or the server database that ARTICLE_BENCH_LARGE_DATABASE names.
-enum class Engine { File, Server, LargeFile, LargeServer };
+// ServerUser: a new server database used through the administrator's own program login,
+// as a desk uses it, instead of the benchmarks' server login.
+enum class Engine { File, Server, LargeFile, LargeServer, ServerUser };
 
 // True when ARTICLE_BENCH_LARGE_DATABASE names a server database.
 bool largeServerDatabaseGiven();

@@ -6,10 +6,13 @@
 // loan and the purchase-in also on a copy of the ten-year database ("/LargeFile"), and of
 // the server database that ARTICLE_BENCH_LARGE_DATABASE names ("/LargeServer": the
 // benchmark must then run before any other opens that database, which the copy needs).
+// "/ServerUser" saves on a new server database as a desk does, logged in as the program
+// user's own login, under the rules the server keeps for every program user.
 #include "BenchServer.h"
 #include "documents/IssueDocument.h"
 #include "documents/PurchaseIn.h"
 #include "documents/Transfer.h"
+#include "store/LedgerKinds.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
@@ -28,16 +31,22 @@ namespace {
 
 constexpr int kLines = 99;
 
-// A new database with 99 items, each with plenty in storage 1.
+// A new database with 99 items, each with plenty in storage 1 (booked as an import's
+// opening stock, so balances and ledger agree), and a second storage for transfers.
 struct SaveSetup : BenchDatabase {
     explicit SaveSetup(Engine engine) : BenchDatabase(engine)
     {
         Transaction transaction(dm.database());
+        dm.myESQL(QStringLiteral("insert into SStorage (SName) values ('备品仓库')"));
+        QList<TfrmDM::Movement> stock;
         for (int item = 1; item <= kLines; ++item) {
             dm.myESQL(QStringLiteral("insert into UArticle (theNum, AName, APrice) values (?, ?, 2.5)"),
                       {QStringLiteral("A%1").arg(item), QStringLiteral("物品%1").arg(item)});
-            dm.SaveWare(QString::number(item), QStringLiteral("1000000"), QStringLiteral("1"));
+            stock.append({{QStringLiteral("1"), QString::number(item)}, 1000000, 0, LedgerKind::ItemImported, QString()});
         }
+        dm.bookMovements(stock);
+        // The administrator works in every storage.
+        dm.myESQL(QStringLiteral("delete from SLW"));
         transaction.commit();
     }
 };
@@ -201,7 +210,6 @@ Transfer::Header transferHeader()
 void BM_TransferSave99Lines(benchmark::State &state, Engine engine)
 {
     SaveSetup setup(engine);
-    setup.dm.myESQL(QStringLiteral("insert into SStorage (SName) values ('备品仓库')"));
     LineGridModel lines(QStringList(9), Transfer::kColumnCount);
     for (int line = 1; line <= kLines; ++line) {
         lines.setCell(line, DocumentLines::Code, QStringLiteral("A%1").arg(line));
@@ -216,7 +224,6 @@ void BM_TransferSave99Lines(benchmark::State &state, Engine engine)
 void BM_TransferSave99LinesBare(benchmark::State &state, Engine engine)
 {
     SaveSetup setup(engine);
-    setup.dm.myESQL(QStringLiteral("insert into SStorage (SName) values ('备品仓库')"));
     QSqlDatabase db = setup.dm.database();
     QSqlQuery count = prepareOnce(db, "select ID from UDB Where theDate=?");
     QSqlQuery header = prepareOnce(
@@ -283,6 +290,13 @@ void BM_TransferSave99LinesBare(benchmark::State &state, Engine engine)
         if (server)
             benchmark::RegisterBenchmark((std::string(name) + "/Server").c_str(),
                                          [save](benchmark::State &state) { save(state, Engine::Server); })
+                ->Unit(benchmark::kMillisecond);
+    }
+    // The program's saves as a desk makes them: as the program user's own login.
+    for (const auto &[name, save] : {saves[0], saves[2], saves[4]}) {
+        if (server)
+            benchmark::RegisterBenchmark((std::string(name) + "/ServerUser").c_str(),
+                                         [save](benchmark::State &state) { save(state, Engine::ServerUser); })
                 ->Unit(benchmark::kMillisecond);
     }
     // The same saves on a copy of the ten-year database: what its size adds.

@@ -54,7 +54,7 @@ LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
     QStringList storages;
     // A storage is granted by key: a renamed storage stays granted under its new name.
     QSqlQuery access = dm.select(QStringLiteral("SELECT coalesce(SStorage.SName, SLW.SName) FROM SLW "
-                                                "LEFT JOIN SStorage ON SStorage.ID = SLW.SID WHERE (SLW.UID = ?)"),
+                                                "LEFT JOIN SStorage ON SStorage.ID = SLW.SID WHERE (SLW.UID = ?) ORDER BY SLW.ID"),
                                  {id.toInt()});
     while (access.next())
         storages << access.value(0).toString();

@@ -21,9 +21,8 @@ LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
                  JOIN pg_catalog.pg_roles r ON r.oid = m.member
                  WHERE g.rolname = current_database() || '_users' AND r.rolname = session_user)
 $$;
--- The owner's name: inside the owner's functions current_user is this name.
-CREATE OR REPLACE FUNCTION article_owner() RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$ SELECT current_user::text $$;
+-- True when `caller` (current_user where a trigger fires) is not the owner, that is,
+-- the statement is the program user's own and not one of the owner's functions'.
 CREATE OR REPLACE FUNCTION article_rules_apply(caller text) RETURNS boolean
 LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
   SELECT caller <> current_user::text AND article_program_user()
@@ -33,13 +32,19 @@ LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
   SELECT id FROM suser WHERE uname || '@' || current_database() = session_user ORDER BY id LIMIT 1
 $$;
 -- NULL: every storage (a user without storages, or a login that is no program user's).
+-- Read by the policies once per statement: written out in one query, without calls.
 CREATE OR REPLACE FUNCTION article_user_storage_ids() RETURNS integer[]
 LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
-  SELECT CASE WHEN NOT article_program_user() THEN NULL
+  SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
+                               JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+                               JOIN pg_catalog.pg_roles r ON r.oid = m.member
+                               WHERE g.rolname = current_database() || '_users' AND r.rolname = session_user)
+              THEN NULL
               WHEN me.id IS NULL THEN '{}'::integer[]
               ELSE (SELECT CASE WHEN count(*) = 0 THEN NULL ELSE array_agg(slw.sid) END
                     FROM slw WHERE slw.uid = me.id) END
-  FROM (SELECT article_user_id() AS id) AS me
+  FROM (SELECT (SELECT id FROM suser WHERE uname || '@' || current_database() = session_user
+                ORDER BY id LIMIT 1) AS id) AS me
 $$;
 -- The names those storages have now, for the headers that name their storage.
 CREATE OR REPLACE FUNCTION article_user_storage_names() RETURNS text[]
@@ -61,6 +66,14 @@ LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
   SELECT NOT article_program_user()
       OR EXISTS (SELECT 1 FROM slevel WHERE uid = article_user_id() AND mnum = ANY (rights || '%2'::text))
 $$;
+-- Whether a row of `storage` is among `mine` (NULL: every storage). Plain SQL with no
+-- settings, so that the planner writes it into a policy and `mine` is read once per
+-- statement; it names no table, and the operators it uses are never looked up in pg_temp.
+CREATE OR REPLACE FUNCTION article_among(storage integer, mine integer[]) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT mine IS NULL OR storage = ANY (mine) $$;
+CREATE OR REPLACE FUNCTION article_among(storage text, mine text[]) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT mine IS NULL OR storage = ANY (mine) $$;
+DROP FUNCTION IF EXISTS article_owner();
 DROP FUNCTION IF EXISTS article_grant_new_storage(integer, text);
 DROP FUNCTION IF EXISTS article_user_storages();
 )SQL";
@@ -171,19 +184,15 @@ const ReferenceTable kReferenceTables[] = {
     {"umerchant", {"供应商管理", "供应商导入", "采购入库单"}},
 };
 
+// The sub-select runs once per statement, not once per row.
 QString byName(const QString &column)
 {
-    // The sub-select runs once per statement, not once per row.
-    return QStringLiteral("((SELECT article_user_storage_names()) IS NULL "
-                          "OR %1 = ANY (CAST((SELECT article_user_storage_names()) AS text[])))")
-        .arg(column);
+    return QStringLiteral("article_among(%1::text, (SELECT article_user_storage_names()))").arg(column);
 }
 
 QString byId(const QString &column)
 {
-    return QStringLiteral("((SELECT article_user_storage_ids()) IS NULL "
-                          "OR %1 = ANY (CAST((SELECT article_user_storage_ids()) AS integer[])))")
-        .arg(column);
+    return QStringLiteral("article_among(%1, (SELECT article_user_storage_ids()))").arg(column);
 }
 
 struct StoragePolicy {

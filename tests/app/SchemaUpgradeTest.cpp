@@ -2,6 +2,7 @@
 // kept; one of a newer schema is refused and left as it is.
 #include "MenuWalk.h"
 #include "app/DatabaseStartup.h"
+#include "store/DatabaseError.h"
 #include "store/Schema.h"
 #include "store/SchemaUpgrade.h"
 #include "store/ServerLogins.h"
@@ -96,6 +97,46 @@ TEST(SchemaUpgrade, AServerDatabaseOfAnOlderVersionIsDumpedAndUpgraded)
         EXPECT_TRUE(client.signIn(userRoleName(client.database(), QString::fromUtf8(login.user)),
                                   QString::fromUtf8(login.password))) << login.user;
     }
+}
+
+TEST(SchemaUpgrade, AServerDatabaseOfVersion7GetsTheServersRulesAndItsAdministratorsLoseTheirPowers)
+{
+    TestDatabase db;
+    if (!db.onServer())
+        GTEST_SKIP() << "needs the test server";
+    // As version 7 left a database: administrators could create roles and let others into
+    // the groups, and every login could connect.
+    const QString database = db.value("select current_database()").toString();
+    const QString admin = userRoleName(db.dm.database(), QStringLiteral("系统管理员"));
+    db.runDdl(QStringLiteral("ALTER ROLE \"%1\" CREATEROLE").arg(admin));
+    db.runDdl(QStringLiteral("GRANT \"%1_users\", \"%1_admins\" TO \"%2\" WITH ADMIN OPTION").arg(database, admin));
+    db.runDdl(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO PUBLIC").arg(database));
+    db.makeSchemaVersion(7);
+    db.dm.myESQL("insert into UWare (AID, SID, WCount) values (1, 1, 5)");
+    db.dm.myESQL("insert into UWList (theType, theNum, SID, AID, theIn, theOut, KCCount) values ('物品导入', '', 1, 1, 5, 0, 5)");
+    db.dm.close();
+
+    EXPECT_EQ(openProgramDatabase(db.dm, db.dialogs, db.location()), QString());
+    EXPECT_EQ(storedSchemaVersion(db.dm.database()), kSchemaVersion);
+    EXPECT_EQ(db.value("select count(*) from pg_roles where rolname = ? and rolcreaterole", {admin}).toInt(), 0);
+    EXPECT_EQ(db.value("select count(*) from pg_auth_members m join pg_roles r on r.oid = m.member "
+                       "where r.rolname = ? and m.admin_option", {admin}).toInt(), 0);
+    EXPECT_EQ(db.value("select count(*) from pg_auth_members m join pg_roles r on r.oid = m.member "
+                       "join pg_roles g on g.oid = m.roleid where r.rolname = ? and g.rolname = ?",
+                       {admin, database + QStringLiteral("_admins")}).toInt(), 1) << "still an administrator";
+    EXPECT_FALSE(db.value("select has_database_privilege('public', current_database(), 'CONNECT')").toBool());
+    EXPECT_FALSE(db.value("select has_database_privilege('public', current_database(), 'TEMPORARY')").toBool());
+    EXPECT_EQ(db.value("select SID from SLW where UID = 1").toInt(), 1) << "storages kept by key";
+    EXPECT_TRUE(db.value("select theLogin from UWList").isNull()) << "an old row names no login";
+
+    // The rules hold for the administrator's own login now.
+    AppContext context;
+    TfrmDM client(context);
+    client.open(db.location());
+    ASSERT_TRUE(client.signIn(admin, QStringLiteral("470953")));
+    EXPECT_THROW(client.myESQL("update UWare set WCount = 50"), DatabaseError);
+    EXPECT_THROW(client.myESQL("delete from UWList"), DatabaseError);
+    EXPECT_EQ(db.value("select WCount from UWare").toDouble(), 5.0);
 }
 
 TEST(SchemaUpgrade, ANewerDatabaseIsRefusedAndLeftAsItIs)

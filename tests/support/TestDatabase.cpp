@@ -130,6 +130,11 @@ void TestDatabase::makeSchemaVersion(int version)
                 runDdl(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(table.name), QLatin1String(column.name)));
         }
     }
+    if (version < 8) {
+        runDdl(QStringLiteral("DROP INDEX IX_UWList_AID_SID_ID"));
+        runDdl(QStringLiteral("CREATE INDEX IX_UWList_AID_SID ON UWList (AID,SID)"));
+        runDdl(QStringLiteral("DROP INDEX IX_SStorage_SName"));
+    }
     if (version < 5) {
         for (const QString &index : pinyinIndexStatements(dm.engine()))
             runDdl(QStringLiteral("DROP INDEX ") + index.section(QLatin1Char(' '), 2, 2));

@@ -5,12 +5,14 @@
 //
 //   soak_client --database TEXT [--seed N] [--operations N] [--seconds S] [--saves-only]
 //
-// TEXT is an SQLite file path or a libpq connection text.
+// TEXT is an SQLite file path or a libpq connection text; on a server the client signs in
+// as the soak user's own login.
 #include "SilentDialogs.h"
 #include "SoakRunner.h"
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
 #include "store/DatabaseLocation.h"
+#include "store/ServerLogins.h"
 #include "store/TfrmDM.h"
 
 #include <QCommandLineParser>
@@ -71,6 +73,11 @@ int main(int argc, char *argv[])
     AppServices services{context, dm, dialogs};
     try {
         dm.open(DatabaseLocation::fromSetting(options.database));
+        // On a server the client works as the soak user's own login, under the rules the
+        // server keeps for every program user.
+        if (dm.engine() == SqlEngine::PostgreSQL
+            && !dm.signIn(userRoleName(dm.database(), kSoakUser), firstAdministratorPassword(SqlEngine::PostgreSQL)))
+            throw DatabaseError(QStringLiteral("the soak user's login was refused"));
         SoakRunner runner(services, options.mode, options.seed);
         QElapsedTimer clock;
         clock.start();

@@ -57,6 +57,8 @@ void bookOpeningStock(AppServices &services, const SoakCatalogue &catalogue, dou
 void prepareSoakData(AppServices &services, double openingStock)
 {
     addMasterRows(services.dm);
+    // The soak user works in every storage.
+    services.dm.myESQL(QStringLiteral("delete from SLW where UID = 1"));
     bookOpeningStock(services, readSoakCatalogue(services.dm), openingStock);
 }
 
