@@ -66,7 +66,9 @@ void changeBalance(TfrmDM &dm, int rowId, double count)
 }
 
 // Locks the balance a stock line moves, before the line itself, in the order the saves
-// lock: its item and storage never change, so they are read without a lock first.
+// lock: its item and storage never change, so they are read without a lock first. A
+// balance row made for the lock goes again when the change is refused: the refusal
+// rolls the transaction back.
 void lockBalanceOfLine(TfrmDM &dm, const QString &table, int lineId)
 {
     QSqlQuery line = dm.select(QStringLiteral("select SID, AID from %1 where ID=?").arg(table), {lineId});

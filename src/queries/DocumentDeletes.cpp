@@ -91,6 +91,8 @@ std::optional<QSqlRecord> liveLine(TfrmDM &dm, const QueryKind &kind, int lineId
 
 // Locks the balances a line delete books into, then the line itself: the order every
 // save keeps. The line's item and storages never change, so they are read unlocked first.
+// A balance row made for the lock goes again when the delete is refused: the refusal
+// rolls the transaction back.
 std::optional<QSqlRecord> lockedLiveLine(TfrmDM &dm, const QueryKind &kind, int lineId)
 {
     const std::optional<QSqlRecord> unlocked = liveLine(dm, kind, lineId);

@@ -3,6 +3,7 @@
 #include "store/DatabaseError.h"
 
 #include <QSqlDatabase>
+#include <optional>
 #include <type_traits>
 
 class TfrmDM;
@@ -45,12 +46,30 @@ inline constexpr int kWriteAttempts = 5;
 // each other's transactions do not meet again at once.
 void waitBeforeRetry(int attempt);
 
+// A write that returns a std::optional reports a refusal with it: a value is the reason
+// the write was refused, nothing means it was done.
+template <typename Result>
+inline constexpr bool isRefusalResult = false;
+template <typename Reason>
+inline constexpr bool isRefusalResult<std::optional<Reason>> = true;
+
+template <typename Result>
+bool refuses(const Result &result)
+{
+    if constexpr (isRefusalResult<Result>)
+        return result.has_value();
+    else
+        return false;
+}
+
 // Runs `write` in a Transaction on the data module and commits it; returns what `write`
-// returns. When the transaction fails for a transient reason (isTransientFailure) every
-// write of it is rolled back and `write` runs again from the start, up to kWriteAttempts
-// times in all; then, or on any other failure, the exception goes to the caller. `write`
-// must therefore read everything it depends on itself, and report a refusal by throwing
-// (or by returning it before anything is written).
+// returns. A refusal that `write` returns (a std::optional holding the reason) rolls
+// back whatever it wrote before it refused, such as the balance rows that
+// TfrmDM::lockBalances makes; so does a refusal it throws. When the transaction fails
+// for a transient reason (isTransientFailure) every write of it is rolled back and
+// `write` runs again from the start, up to kWriteAttempts times in all; then, or on any
+// other failure, the exception goes to the caller. `write` must therefore read
+// everything it depends on itself.
 template <typename Write>
 auto inWriteTransaction(TfrmDM &dm, Write &&write) -> std::invoke_result_t<Write &>
 {
@@ -64,7 +83,8 @@ auto inWriteTransaction(TfrmDM &dm, Write &&write) -> std::invoke_result_t<Write
                 return;
             } else {
                 Result result = write();
-                transaction.commit();
+                if (!refuses(result))
+                    transaction.commit();
                 return result;
             }
         } catch (const EngineError &error) {

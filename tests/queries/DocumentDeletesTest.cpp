@@ -1,9 +1,15 @@
-// Deleting lines and documents of the nine kinds: balance, ledger rows and marks.
+// Deleting lines and documents of the nine kinds: balance, ledger rows and marks; and
+// the refusals of a delete or of a line's count change, which leave every row as it was.
+#include "documents/LineCorrections.h"
 #include "queries/DocumentDeletes.h"
+#include "store/Schema.h"
 #include "support/StockDocuments.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -43,7 +49,33 @@ struct Deletes : ::testing::Test {
     {
         return db.value(QString("select theDel from %1 where %2=?").arg(table, column), {key}).toInt();
     }
+    // The row count and sums of the balances, the ledger and every document table.
+    QStringList figures()
+    {
+        QList<std::pair<QString, QString>> sums = {{"UWare", "sum(WCount), max(ID)"},
+                                                   {"UWList", "sum(theIn), sum(theOut)"}};
+        for (const DocumentTables &kind : documentTables()) {
+            sums.emplaceBack(kind.header, "sum(theDel)");
+            sums.emplaceBack(kind.lines, "sum(theDel), sum(theCount)");
+        }
+        QStringList found;
+        for (const auto &[table, columns] : sums) {
+            QSqlQuery row = db.dm.select(QString("select count(*), %1 from %2").arg(columns, table));
+            row.next();
+            QStringList values;
+            for (int column = 0; column < row.record().count(); ++column)
+                values << QString::number(row.value(column).toDouble());
+            found << table + ": " + values.join(' ');
+        }
+        return found;
+    }
 };
+
+const QueryKind &kindOf(const QString &header)
+{
+    return *std::find_if(queryKinds().begin(), queryKinds().end(),
+                         [&](const QueryKind &k) { return k.header == header; });
+}
 
 struct DeleteCase {
     const char *header;
@@ -152,6 +184,56 @@ TEST_F(Deletes, InboundLineWhoseGoodsLeftIsDeletedOnlyWithNegativeStock)
         EXPECT_DOUBLE_EQ(testBalance(db, item, receiving), -2);
         // Bring the storage back to zero for the next kind.
         saveTestDocument(db, "UIn_BY", {{.item = item, .storage = receiving, .count = 2}});
+    }
+}
+
+// Every refusal leaves the database as it was, also where the balances it locks had been
+// removed as empty (the stock list's removal of zero balances) and the lock made them
+// again.
+TEST_F(Deletes, RefusedDeletesAndCountChangesLeaveEveryRowAsItWas)
+{
+    const int purchaseLine = db.value("select min(ID) from UIn_CG_Bill").toInt();
+    const QString purchase = db.value("select theNum from UIn_CG_Bill where ID=?", {purchaseLine}).toString();
+    const SavedDocument transfer = saveTestDocument(db, "UDB", {{.item = item, .count = 5, .toStorage = second}});
+    const SavedDocument loan = saveTestDocument(db, "UOut_JC", {{.item = item, .count = 10}});
+    saveTestDocument(db, "UIn_GH", {{.item = item, .count = 4, .issueLine = loan.lineIds[0], .issueTable = "UOut_JC_Bill"}});
+    const SavedDocument requisition =
+        saveTestDocument(db, "UOut_LY", {{.item = item, .count = 9}, {.item = item, .storage = second, .count = 5}});
+    const SavedDocument deleted = saveTestDocument(db, "UIn_CG", {{.item = item, .count = 2}});
+    ASSERT_EQ(deleteLine(db.services, kindOf("UIn_CG"), deleted.lineIds[0]), std::nullopt);
+    ASSERT_DOUBLE_EQ(testBalance(db, item, 1), 0);
+    ASSERT_DOUBLE_EQ(testBalance(db, item, second), 0);
+    db.dm.myESQL("Delete From UWare Where WCount = 0");
+
+    using LineCorrections::changeCount;
+    const struct {
+        const char *action;
+        std::function<std::optional<QString>()> run;
+        QString refusal;
+    } refusals[] = {
+        {"purchase line delete", [&] { return deleteLine(db.services, kindOf("UIn_CG"), purchaseLine); },
+         kStockDeleteRefusal},
+        {"transfer line delete", [&] { return deleteLine(db.services, kindOf("UDB"), transfer.lineIds[0]); },
+         kStockDeleteRefusal},
+        {"returned loan line delete", [&] { return deleteLine(db.services, kindOf("UOut_JC"), loan.lineIds[0]); },
+         kReturnedLineRefusal},
+        {"purchase document delete", [&] { return deleteDocument(db.services, kindOf("UIn_CG"), purchase); },
+         kindOf("UIn_CG").deleteRefusal},
+        {"purchase count down", [&] { return changeCount(db.services, "UIn_CG_Bill", purchaseLine, "4"); },
+         LineCorrections::kStockRefusal},
+        {"requisition count up",
+         [&] { return changeCount(db.services, "UOut_LY_Bill", requisition.lineIds[0], "10"); },
+         LineCorrections::kStockRefusal},
+        {"loan count below returned", [&] { return changeCount(db.services, "UOut_JC_Bill", loan.lineIds[0], "3"); },
+         "数量 不能小于已归还数量 4！"},
+        {"deleted line count", [&] { return changeCount(db.services, "UIn_CG_Bill", deleted.lineIds[0], "8"); },
+         "该明细已删除，不能修改！"},
+    };
+    const QStringList before = figures();
+    for (const auto &refused : refusals) {
+        SCOPED_TRACE(refused.action);
+        EXPECT_EQ(refused.run(), refused.refusal);
+        EXPECT_EQ(figures(), before);
     }
 }
 
