@@ -95,21 +95,25 @@ std::optional<QString> changeLineCount(AppServices &services, const CountRule &r
     if (rule.returnable && count < line.value(4).toDouble()) {
         return QStringLiteral("数量 不能小于已归还数量 %1！").arg(text(line.value(4).toDouble()));
     }
+    const double old = line.value(0).toDouble();
+    const QString number = line.value(2).toString();
+    std::optional<TfrmDM::BalanceKey> balance;
     if (rule.ledgerKind) {
-        const double old = line.value(0).toDouble();
-        const TfrmDM::BalanceKey balance{line.value(3).toString(), line.value(1).toString()};
-        const QString number = line.value(2).toString();
-        const double change = rule.inbound ? count - old : old - count;
-        if (!stockAllows(services, balance.storageId, balance.itemId, change))
+        balance = TfrmDM::BalanceKey{line.value(3).toString(), line.value(1).toString()};
+        if (!stockAllows(services, balance->storageId, balance->itemId, rule.inbound ? count - old : old - count))
             return kStockRefusal;
+    }
+    // The line first, then its booking: a server checks that the document's ledger rows
+    // add up to its lines when they are written.
+    dm.myESQL(QStringLiteral("update %1 Set theCount=? Where ID=?").arg(table), {count, lineId});
+    if (balance) {
         // The old count is taken back and the new one booked: two ledger rows of the document.
         const QString &kind = *rule.ledgerKind;
         if (rule.inbound)
-            dm.bookMovements({{balance, 0, old, kind, number}, {balance, count, 0, kind, number}});
+            dm.bookMovements({{*balance, 0, old, kind, number}, {*balance, count, 0, kind, number}});
         else
-            dm.bookMovements({{balance, old, 0, kind, number}, {balance, 0, count, kind, number}});
+            dm.bookMovements({{*balance, old, 0, kind, number}, {*balance, 0, count, kind, number}});
     }
-    dm.myESQL(QStringLiteral("update %1 Set theCount=? Where ID=?").arg(table), {count, lineId});
     return std::nullopt;
 }
 
