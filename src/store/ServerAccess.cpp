@@ -80,8 +80,8 @@ DROP FUNCTION IF EXISTS article_user_storages();
 
 // Reference tables: written only with the right to their maintenance window (TG_ARGV),
 // which the window's import and, for suppliers, the purchase's save share. The purchase
-// and request windows add the items their lines name, and a purchase records the price it
-// paid on the item.
+// and request windows add the items their lines name, a purchase records the price it
+// paid on the item, and the stock list sets an item's warning limits and accessories.
 const char *const kReferenceFunctions = R"SQL(
 CREATE OR REPLACE FUNCTION article_check_reference_right() RETURNS trigger
 LANGUAGE plpgsql %1 AS $$
@@ -94,6 +94,8 @@ BEGIN
 END $$;
 CREATE OR REPLACE FUNCTION article_check_item_right() RETURNS trigger
 LANGUAGE plpgsql %1 AS $$
+DECLARE
+  changed text[];
 BEGIN
   IF article_user_holds(TG_ARGV) THEN
     RETURN CASE TG_OP WHEN 'DELETE' THEN OLD ELSE NEW END;
@@ -101,9 +103,13 @@ BEGIN
   IF TG_OP = 'INSERT' AND article_user_holds(ARRAY[%2]) THEN
     RETURN NEW;
   END IF;
-  IF TG_OP = 'UPDATE' AND article_user_holds(ARRAY[%6])
-     AND (to_jsonb(OLD) - 'aprice') = (to_jsonb(NEW) - 'aprice') THEN
-    RETURN NEW;
+  IF TG_OP = 'UPDATE' THEN
+    SELECT coalesce(array_agg(n.key), '{}') INTO changed FROM jsonb_each(to_jsonb(NEW)) AS n
+      WHERE n.value IS DISTINCT FROM to_jsonb(OLD) -> n.key;
+    IF (changed <@ ARRAY['aprice'] AND article_user_holds(ARRAY[%6]))
+       OR (changed <@ ARRAY['yjmin', 'yjmax', 'theyj', 'fjcount'] AND article_user_holds(ARRAY[%7])) THEN
+      RETURN NEW;
+    END IF;
   END IF;
   RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'writing items needs the right to their window';
 END $$;
@@ -293,7 +299,8 @@ void installServerAccess(const QSqlDatabase &database)
         itemLines << QStringLiteral("      OR EXISTS (SELECT 1 FROM %1 WHERE aid = OLD.id)").arg(QLatin1String(lines));
     runUnprepared(database, QString::fromUtf8(kReferenceFunctions)
                                 .arg(path, rightsArray({"采购入库单", "物品申请单"}), itemLines.join(QLatin1Char('\n')),
-                                     rightOf("数据清空"), clearedTables(), rightsArray({"采购入库单"})));
+                                     rightOf("数据清空"), clearedTables(), rightsArray({"采购入库单"}),
+                                     rightsArray({"库存物品一览表"})));
     installPolicies(database);
     installReferenceTriggers(database);
 }
