@@ -83,10 +83,12 @@ DROP FUNCTION IF EXISTS article_user_storages();
 // and request windows add the items their lines name, a purchase records the price it
 // paid on the item, and the stock list sets an item's warning limits and accessories.
 const char *const kReferenceFunctions = R"SQL(
+-- TG_ARGV[0]: the rights that write the table, TG_ARGV[1]: those that only add rows.
 CREATE OR REPLACE FUNCTION article_check_reference_right() RETURNS trigger
 LANGUAGE plpgsql %1 AS $$
 BEGIN
-  IF NOT article_user_holds(TG_ARGV) THEN
+  IF NOT article_user_holds(string_to_array(TG_ARGV[0], ','))
+     AND NOT (TG_OP = 'INSERT' AND article_user_holds(string_to_array(TG_ARGV[1], ','))) THEN
     RAISE EXCEPTION USING ERRCODE = '42501',
       MESSAGE = format('writing %s needs the right to its window', TG_TABLE_NAME);
   END IF;
@@ -176,6 +178,7 @@ QString rightsArray(std::initializer_list<const char *> captions)
 struct ReferenceTable {
     const char *table;
     std::initializer_list<const char *> windows; // whose right writes the table
+    std::initializer_list<const char *> adders = {}; // whose right only adds rows
 };
 
 const ReferenceTable kReferenceTables[] = {
@@ -187,7 +190,7 @@ const ReferenceTable kReferenceTables[] = {
     {"uatype", {"物品分类", "物品导入"}},
     {"uapack", {"物品包设置"}},
     {"uaplist", {"物品包设置"}},
-    {"umerchant", {"供应商管理", "供应商导入", "采购入库单"}},
+    {"umerchant", {"供应商管理", "供应商导入"}, {"采购入库单"}},
 };
 
 // The sub-select runs once per statement, not once per row.
@@ -255,12 +258,16 @@ void installReferenceTriggers(const QSqlDatabase &database)
 {
     const QString check = QStringLiteral("BEFORE INSERT OR UPDATE OR DELETE ON %1 FOR EACH ROW WHEN (")
                           + QLatin1String(kRulesApply) + QStringLiteral(") EXECUTE FUNCTION ");
+    const auto codes = [](std::initializer_list<const char *> windows) {
+        QStringList list;
+        for (const char *window : windows)
+            list << rightOf(window);
+        return quotedServerText(list.join(QLatin1Char(',')));
+    };
     for (const ReferenceTable &reference : kReferenceTables) {
-        QStringList codes;
-        for (const char *window : reference.windows)
-            codes << quotedServerText(rightOf(window));
         replaceTrigger(database, QStringLiteral("article_reference_right"), QLatin1String(reference.table),
-                       check + QStringLiteral("article_check_reference_right(%1)").arg(codes.join(QLatin1Char(','))));
+                       check + QStringLiteral("article_check_reference_right(%1, %2)")
+                                   .arg(codes(reference.windows), codes(reference.adders)));
     }
     replaceTrigger(database, QStringLiteral("article_reference_right"), QStringLiteral("uarticle"),
                    check + QStringLiteral("article_check_item_right(%1)")

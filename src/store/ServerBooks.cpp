@@ -111,10 +111,11 @@ QString ledgerCheckFunction()
     return QStringLiteral(
                "CREATE OR REPLACE FUNCTION article_check_ledger() RETURNS trigger "
                "LANGUAGE plpgsql SECURITY DEFINER %1 AS $$ BEGIN "
-               // Without a document: a stock correction from the stock list, an item import.
+               // Without a document: a stock correction from the stock list (with the modify
+               // right), an item import.
                "IF EXISTS (SELECT 1 FROM added WHERE thetype NOT IN (%2) AND NOT ("
                "  coalesce(thenum, '') = '' AND ("
-               "    (thetype = %3 AND article_user_holds(ARRAY[%4]))"
+               "    (thetype = %3 AND article_user_holds(ARRAY[%4]) AND article_user_may('M'))"
                "    OR (thetype = %5 AND article_user_holds(ARRAY[%6]))))) THEN %7 END IF; "
                "IF EXISTS (SELECT 1 FROM added a WHERE a.kccount IS DISTINCT FROM "
                "  coalesce((SELECT p.kccount FROM uwlist p WHERE p.aid = a.aid AND p.sid = a.sid AND p.id < a.id "
@@ -175,11 +176,25 @@ QString linesAddedFunction(const DocumentTables &kind)
              refusal(QStringLiteral("lines are added only by their document's save")));
 }
 
-// The delete mark needs the delete right and is never taken back; a line's count, price
-// or remark needs the modify right.
+// The delete mark needs the delete right and is never taken back, and a document is
+// marked deleted only when none of its lines is live (TG_ARGV[0], on a header: the
+// table of its lines); a line's count, price or remark needs the modify right.
 QString rightsCheckFunction()
 {
     return QStringLiteral(R"SQL(
+-- As the caller: the lines of a document the caller may change are the caller's to see.
+CREATE OR REPLACE FUNCTION article_has_live_lines(lines text, number text) RETURNS boolean
+LANGUAGE plpgsql STABLE %1 AS $$
+DECLARE
+  live boolean;
+BEGIN
+  IF lines NOT LIKE '%\_bill' OR to_regclass('public.' || quote_ident(lines)) IS NULL THEN
+    RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'not a table of lines';
+  END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I WHERE thenum = $1 AND coalesce(thedel, 0) = 0)', lines)
+    INTO live USING number;
+  RETURN live;
+END $$;
 CREATE OR REPLACE FUNCTION article_check_rights() RETURNS trigger
 LANGUAGE plpgsql %1 AS $$
 DECLARE
@@ -188,6 +203,10 @@ DECLARE
 BEGIN
   IF coalesce(before->>'thedel', '0') <> '0' AND coalesce(after->>'thedel', '0') = '0' THEN
     RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'a delete is not taken back';
+  END IF;
+  IF TG_NARGS > 0 AND coalesce(before->>'thedel', '0') = '0' AND coalesce(after->>'thedel', '0') <> '0'
+     AND article_has_live_lines(TG_ARGV[0], after->>'thenum') THEN
+    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'a document with live lines is not deleted';
   END IF;
   IF before->'thedel' IS DISTINCT FROM after->'thedel' AND NOT article_user_may('D') THEN
     RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'deleting needs the delete right';
@@ -290,11 +309,12 @@ void installTriggers(const QSqlDatabase &database)
         const QString header = QString::fromLatin1(kind.header).toLower();
         const QString lines = QString::fromLatin1(kind.lines).toLower();
         runUnprepared(database, linesAddedFunction(kind));
-        for (const QString &table : {header, lines}) {
-            replaceTrigger(database, trigger, QStringLiteral("article_rights"), table,
-                           QStringLiteral("BEFORE UPDATE ON %1 FOR EACH ROW") + applies
-                               + QStringLiteral("EXECUTE FUNCTION article_check_rights()"));
-        }
+        replaceTrigger(database, trigger, QStringLiteral("article_rights"), header,
+                       QStringLiteral("BEFORE UPDATE ON %1 FOR EACH ROW") + applies
+                           + QStringLiteral("EXECUTE FUNCTION article_check_rights('") + lines + QStringLiteral("')"));
+        replaceTrigger(database, trigger, QStringLiteral("article_rights"), lines,
+                       QStringLiteral("BEFORE UPDATE ON %1 FOR EACH ROW") + applies
+                           + QStringLiteral("EXECUTE FUNCTION article_check_rights()"));
         replaceTrigger(database, trigger, QStringLiteral("article_lines_added"), lines,
                        QStringLiteral("AFTER INSERT ON %1 REFERENCING NEW TABLE AS added FOR EACH STATEMENT") + applies
                            + QStringLiteral("EXECUTE FUNCTION article_lines_added_") + lines + QStringLiteral("()"));
