@@ -157,21 +157,11 @@ BEGIN
 END $$;
 )SQL";
 
-// The menu code of the item whose caption begins with `caption`.
-QString rightOf(const char *caption)
-{
-    for (const MenuRight &right : menuRights()) {
-        if (right.name.startsWith(QString::fromUtf8(caption)))
-            return right.code;
-    }
-    throw DatabaseError(QStringLiteral("no menu item ") + QString::fromUtf8(caption));
-}
-
 QString rightsArray(std::initializer_list<const char *> captions)
 {
     QStringList codes;
     for (const char *caption : captions)
-        codes << quotedServerText(rightOf(caption));
+        codes << quotedServerText(menuRightCode(caption));
     return codes.join(QLatin1Char(','));
 }
 
@@ -248,35 +238,30 @@ void installPolicies(const QSqlDatabase &database)
     runUnprepared(database, QStringLiteral("CREATE POLICY article_empty ON uware AS RESTRICTIVE FOR DELETE USING (wcount = 0)"));
 }
 
-void replaceTrigger(const QSqlDatabase &database, const QString &name, const QString &table, const QString &definition)
-{
-    runUnprepared(database, QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table));
-    runUnprepared(database, QStringLiteral("CREATE TRIGGER %1 %2").arg(name, definition.arg(table)));
-}
-
 void installReferenceTriggers(const QSqlDatabase &database)
 {
+    const QString trigger = QStringLiteral("CREATE TRIGGER");
     const QString check = QStringLiteral("BEFORE INSERT OR UPDATE OR DELETE ON %1 FOR EACH ROW WHEN (")
                           + QLatin1String(kRulesApply) + QStringLiteral(") EXECUTE FUNCTION ");
     const auto codes = [](std::initializer_list<const char *> windows) {
         QStringList list;
         for (const char *window : windows)
-            list << rightOf(window);
+            list << menuRightCode(window);
         return quotedServerText(list.join(QLatin1Char(',')));
     };
     for (const ReferenceTable &reference : kReferenceTables) {
-        replaceTrigger(database, QStringLiteral("article_reference_right"), QLatin1String(reference.table),
+        replaceServerTrigger(database, trigger, QStringLiteral("article_reference_right"), QLatin1String(reference.table),
                        check + QStringLiteral("article_check_reference_right(%1, %2)")
                                    .arg(codes(reference.windows), codes(reference.adders)));
     }
-    replaceTrigger(database, QStringLiteral("article_reference_right"), QStringLiteral("uarticle"),
+    replaceServerTrigger(database, trigger, QStringLiteral("article_reference_right"), QStringLiteral("uarticle"),
                    check + QStringLiteral("article_check_item_right(%1)")
                                .arg(rightsArray({"物品管理", "物品查询", "物品导入"})));
-    replaceTrigger(database, QStringLiteral("article_grant_made_storage"), QStringLiteral("sstorage"),
+    replaceServerTrigger(database, trigger, QStringLiteral("article_grant_made_storage"), QStringLiteral("sstorage"),
                    QStringLiteral("AFTER INSERT ON %1 FOR EACH ROW WHEN (") + QLatin1String(kRulesApply)
                        + QStringLiteral(") EXECUTE FUNCTION article_grant_made_storage()"));
     for (const char *table : {"uarticle", "sstorage"}) {
-        replaceTrigger(database, QStringLiteral("article_keep_referenced"), QLatin1String(table),
+        replaceServerTrigger(database, trigger, QStringLiteral("article_keep_referenced"), QLatin1String(table),
                        QStringLiteral("BEFORE DELETE ON %1 FOR EACH ROW WHEN (") + QLatin1String(kRulesApply)
                            + QStringLiteral(") EXECUTE FUNCTION article_keep_referenced()"));
     }
@@ -299,17 +284,33 @@ QString clearedTables()
 void installServerAccess(const QSqlDatabase &database)
 {
     const QString path = QLatin1String(kPinnedSearchPath);
-    runUnprepared(database, QString::fromUtf8(kIdentityFunctions).arg(path, rightOf("用户管理")));
+    runUnprepared(database, QString::fromUtf8(kIdentityFunctions).arg(path, menuRightCode("用户管理")));
     QStringList itemLines;
     for (const char *lines : {"usq_bill", "uin_cg_bill", "uout_th_bill", "uout_ly_bill", "uout_jc_bill", "uin_gh_bill",
                               "udb_bill", "uout_bs_bill", "uin_by_bill"})
         itemLines << QStringLiteral("      OR EXISTS (SELECT 1 FROM %1 WHERE aid = OLD.id)").arg(QLatin1String(lines));
     runUnprepared(database, QString::fromUtf8(kReferenceFunctions)
                                 .arg(path, rightsArray({"采购入库单", "物品申请单"}), itemLines.join(QLatin1Char('\n')),
-                                     rightOf("数据清空"), clearedTables(), rightsArray({"采购入库单"}),
+                                     menuRightCode("数据清空"), clearedTables(), rightsArray({"采购入库单"}),
                                      rightsArray({"库存物品一览表"})));
     installPolicies(database);
     installReferenceTriggers(database);
+}
+
+QString menuRightCode(const char *caption)
+{
+    for (const MenuRight &right : menuRights()) {
+        if (right.name.startsWith(QString::fromUtf8(caption)))
+            return right.code;
+    }
+    throw DatabaseError(QStringLiteral("no menu item ") + QString::fromUtf8(caption));
+}
+
+void replaceServerTrigger(const QSqlDatabase &database, const QString &create, const QString &name,
+                          const QString &table, const QString &definition)
+{
+    runUnprepared(database, QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table));
+    runUnprepared(database, create + QLatin1Char(' ') + name + QLatin1Char(' ') + definition.arg(table));
 }
 
 QString quotedServerName(const QString &name)

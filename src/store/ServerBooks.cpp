@@ -14,7 +14,6 @@
 //   count or delete mark changed is booked as its document's ledger says.
 #include "store/DatabaseError.h"
 #include "store/LedgerKinds.h"
-#include "store/MenuTable.h"
 #include "store/Schema.h"
 #include "store/ServerRules.h"
 #include "store/SqlStatement.h"
@@ -55,15 +54,6 @@ QString textList(const QStringList &texts)
     for (const QString &text : texts)
         quoted << quotedServerText(text);
     return quoted.join(QLatin1Char(','));
-}
-
-QString menuCode(const char *caption)
-{
-    for (const MenuRight &right : menuRights()) {
-        if (right.name.startsWith(QString::fromUtf8(caption)))
-            return right.code;
-    }
-    throw DatabaseError(QStringLiteral("no menu item ") + QString::fromUtf8(caption));
 }
 
 // A query that finds a (thenum, aid, sid) of `keys` whose ledger rows of the kind do not
@@ -126,8 +116,8 @@ QString ledgerCheckFunction()
                "                      ORDER BY w.id DESC LIMIT 1)) THEN %9 END IF; "
                "%10 RETURN NULL; END $$")
         .arg(QLatin1String(kPinnedSearchPath), textList(kinds), quotedServerText(LedgerKind::StockCorrected),
-             quotedServerText(menuCode("库存物品一览表")), quotedServerText(LedgerKind::ItemImported),
-             quotedServerText(menuCode("物品导入")), refusal(QStringLiteral("a ledger row needs its document or right")),
+             quotedServerText(menuRightCode("库存物品一览表")), quotedServerText(LedgerKind::ItemImported),
+             quotedServerText(menuRightCode("物品导入")), refusal(QStringLiteral("a ledger row needs its document or right")),
              refusal(QStringLiteral("the running balance does not follow the ledger")),
              refusal(QStringLiteral("the balance does not end where its ledger ends")))
         .arg(documents.join(QLatin1Char(' ')));
@@ -288,15 +278,6 @@ void stampRows(const QSqlDatabase &database)
     }
 }
 
-// Creates the trigger `name` on `table` anew: `definition` follows "CREATE [CONSTRAINT]
-// TRIGGER name", with the table's place marked by "%1".
-void replaceTrigger(const QSqlDatabase &database, const QString &create, const QString &name, const QString &table,
-                    const QString &definition)
-{
-    runUnprepared(database, QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table));
-    runUnprepared(database, create + QLatin1Char(' ') + name + QLatin1Char(' ') + definition.arg(table));
-}
-
 void installTriggers(const QSqlDatabase &database)
 {
     const QString trigger = QStringLiteral("CREATE TRIGGER");
@@ -309,29 +290,29 @@ void installTriggers(const QSqlDatabase &database)
         const QString header = QString::fromLatin1(kind.header).toLower();
         const QString lines = QString::fromLatin1(kind.lines).toLower();
         runUnprepared(database, linesAddedFunction(kind));
-        replaceTrigger(database, trigger, QStringLiteral("article_rights"), header,
+        replaceServerTrigger(database, trigger, QStringLiteral("article_rights"), header,
                        QStringLiteral("BEFORE UPDATE ON %1 FOR EACH ROW") + applies
                            + QStringLiteral("EXECUTE FUNCTION article_check_rights('") + lines + QStringLiteral("')"));
-        replaceTrigger(database, trigger, QStringLiteral("article_rights"), lines,
+        replaceServerTrigger(database, trigger, QStringLiteral("article_rights"), lines,
                        QStringLiteral("BEFORE UPDATE ON %1 FOR EACH ROW") + applies
                            + QStringLiteral("EXECUTE FUNCTION article_check_rights()"));
-        replaceTrigger(database, trigger, QStringLiteral("article_lines_added"), lines,
+        replaceServerTrigger(database, trigger, QStringLiteral("article_lines_added"), lines,
                        QStringLiteral("AFTER INSERT ON %1 REFERENCING NEW TABLE AS added FOR EACH STATEMENT") + applies
                            + QStringLiteral("EXECUTE FUNCTION article_lines_added_") + lines + QStringLiteral("()"));
     }
     for (const BookedLines &kind : bookedLines()) {
         const QString lines = QLatin1String(kind.lines);
         runUnprepared(database, lineBookedFunction(kind));
-        replaceTrigger(database, atCommit, QStringLiteral("article_line_booked"), lines,
+        replaceServerTrigger(database, atCommit, QStringLiteral("article_line_booked"), lines,
                        QStringLiteral("AFTER UPDATE OF thecount, thedel ON %1 DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
                                       "WHEN ((OLD.thecount IS DISTINCT FROM NEW.thecount OR OLD.thedel IS DISTINCT FROM "
                                       "NEW.thedel) AND ") + QLatin1String(kRulesApply)
                            + QStringLiteral(") EXECUTE FUNCTION article_booked_") + lines + QStringLiteral("()"));
     }
-    replaceTrigger(database, trigger, QStringLiteral("article_ledger"), QStringLiteral("uwlist"),
+    replaceServerTrigger(database, trigger, QStringLiteral("article_ledger"), QStringLiteral("uwlist"),
                    QStringLiteral("AFTER INSERT ON %1 REFERENCING NEW TABLE AS added FOR EACH STATEMENT") + applies
                        + QStringLiteral("EXECUTE FUNCTION article_check_ledger()"));
-    replaceTrigger(database, atCommit, QStringLiteral("article_balance"), QStringLiteral("uware"),
+    replaceServerTrigger(database, atCommit, QStringLiteral("article_balance"), QStringLiteral("uware"),
                    QStringLiteral("AFTER INSERT OR UPDATE ON %1 DEFERRABLE INITIALLY DEFERRED FOR EACH ROW") + applies
                        + QStringLiteral("EXECUTE FUNCTION article_check_balance()"));
 }

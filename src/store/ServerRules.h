@@ -32,6 +32,14 @@ void installServerBooks(const QSqlDatabase &database);
 // program user themselves, not by the owner's functions on their behalf.
 inline const char *const kRulesApply = "article_rules_apply(current_user::text)";
 
+// The menu code of the right to the menu item whose caption begins with `caption`.
+QString menuRightCode(const char *caption);
+
+// Creates the trigger `name` on `table` anew: `create` is "CREATE TRIGGER" or "CREATE
+// CONSTRAINT TRIGGER", `definition` follows the name, with the table's place marked "%1".
+void replaceServerTrigger(const QSqlDatabase &database, const QString &create, const QString &name,
+                          const QString &table, const QString &definition);
+
 // Quotes a name or a text for a statement the rules build.
 QString quotedServerName(const QString &name);
 QString quotedServerText(const QString &text);
