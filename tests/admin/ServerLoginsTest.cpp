@@ -4,6 +4,7 @@
 #include "admin/UserRights.h"
 #include "app/LoginService.h"
 #include "documents/LineCorrections.h"
+#include "queries/DocumentDeletes.h"
 #include "store/DatabaseLocation.h"
 #include "store/LedgerKinds.h"
 #include "store/MenuTable.h"
@@ -165,19 +166,21 @@ TEST_F(ServerLogins, OnlyAdministratorsWriteTheSystemTablesAndNobodyElseReadsPas
 TEST_F(ServerLogins, DeletingAndCorrectingNeedTheRights)
 {
     const QSqlDatabase client = clientOf(QStringLiteral("张三"));
-    const char *deleteDocument = "update UOut_LY set theDel=1 where theNum='LY001'";
+    const char *markDocumentDeleted = "update UOut_LY set theDel=1 where theNum='LY001'";
     const char *correctLine = "update UOut_LY_Bill set theCount=2 where theNum='LY001'";
     const char *recordReturn = "update UOut_LY_Bill set GHCount=1 where theNum='LY001'";
-    EXPECT_FALSE(runs(client, deleteDocument));
+    EXPECT_FALSE(runs(client, markDocumentDeleted));
     EXPECT_FALSE(runs(client, correctLine));
     EXPECT_TRUE(runs(client, recordReturn)) << "a save that records a return needs no right";
 
     db.dm.myESQL("update SUser set theM='是', theD='是' where UName='张三'");
-    EXPECT_TRUE(runs(client, deleteDocument));
+    EXPECT_FALSE(runs(client, markDocumentDeleted)) << "a document whose line is live";
     EXPECT_FALSE(runs(client, correctLine)) << "a count change without its ledger rows";
-    EXPECT_FALSE(runs(client, "update UOut_LY set theDel=0 where theNum='LY001'")) << "a delete is not taken back";
+    EXPECT_FALSE(runs(client, "update UOut_LY_Bill set theDel=1 where theNum='LY001'")) << "a delete without its ledger rows";
 
-    // The program's correction books the change and is accepted.
+    // The program's correction and deletes book what they change and are accepted (the
+    // returned count recorded above would keep the line from being deleted).
+    db.dm.myESQL("update UOut_LY_Bill set GHCount = 0 where theNum='LY001'");
     ASSERT_EQ(logIn(db.dm, db.context, QStringLiteral("张三"), TfrmUser::defaultPassword(), kToday).outcome,
               LoginOutcome::LoggedIn);
     const int line = db.value("select ID from UOut_LY_Bill where theNum='LY001'").toInt();
@@ -186,6 +189,11 @@ TEST_F(ServerLogins, DeletingAndCorrectingNeedTheRights)
     EXPECT_EQ(db.value("select theCount from UOut_LY_Bill where theNum='LY001'").toDouble(), 2.0);
     EXPECT_EQ(db.value("select WCount from UWare where SID = 1").toDouble(), 8.0);
     EXPECT_EQ(db.value("select count(*) from UWList where theNum='LY001' and theLogin = current_user").toInt(), 2);
+    const QueryKind &requisitions = queryKind(QStringLiteral("TfrmOut_LY_Q"));
+    EXPECT_EQ(deleteLine(db.services, requisitions, line), std::nullopt);
+    EXPECT_EQ(deleteDocument(db.services, requisitions, QStringLiteral("LY001")), std::nullopt);
+    EXPECT_EQ(db.value("select WCount from UWare where SID = 1").toDouble(), 10.0);
+    EXPECT_FALSE(runs(client, "update UOut_LY set theDel=0 where theNum='LY001'")) << "a delete is not taken back";
 }
 
 TEST_F(ServerLogins, AStorageIsMadeWithItsWindowsRightAndGrantedToItsMaker)

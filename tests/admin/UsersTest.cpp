@@ -236,6 +236,7 @@ TEST_F(Users, AFailureInTheMiddleOfASaveKeepsTheOldRights)
 {
     db.refuseWrites(QStringLiteral("SLevel"), QStringLiteral("INSERT"), QStringLiteral("NEW.MNum = '200'"));
     db.refuseWrites(QStringLiteral("SLW"), QStringLiteral("INSERT"), QStringLiteral("NEW.SName = '坏仓'"));
+    db.dm.myESQL(QStringLiteral("insert into SStorage (SName) values ('坏仓')"));
     const auto rights = [this] {
         return column(QStringLiteral("select MNum from SLevel where UID=1 order by MNum"))
                << db.value(QStringLiteral("select theM from SUser where ID=1")).toString();

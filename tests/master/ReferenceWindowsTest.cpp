@@ -263,6 +263,10 @@ TEST_F(ReferenceWindow, PersonTitleClickSortsAscendingThenDescending)
 TEST_F(ReferenceWindow, NewStorageIsGrantedToItsCreatorAndStockedOnesStay)
 {
     db.context.CurUserID = QStringLiteral("1");
+    // The server grants a new storage to the program user who makes it: work as one.
+    if (db.onServer()) {
+        ASSERT_TRUE(db.dm.signIn(userRoleName(db.dm.database(), QStringLiteral("系统管理员")), db.adminPassword()));
+    }
     auto window = open(storageMember());
     button(*window, "ButNew")->click();
     type(*window, QStringLiteral("SName"), QStringLiteral("二号'库"));

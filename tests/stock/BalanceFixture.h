@@ -9,9 +9,11 @@
 struct BalanceFixture {
     TestDatabase db;
 
+    // Storage names are unique: the new database's own storage is taken as it is.
     int storage(const QString &name)
     {
-        return db.dm.insertRow("insert into SStorage (SName, thePY) values (?, '')", {name});
+        const QVariant existing = db.value("select ID from SStorage where SName = ?", {name});
+        return existing.isValid() ? existing.toInt() : db.dm.insertRow("insert into SStorage (SName, thePY) values (?, '')", {name});
     }
     // An item with its warning switch (an invalid QVariant leaves it unset) and limits.
     int item(const QString &code, const QString &name, double price = 1,
