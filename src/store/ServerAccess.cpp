@@ -66,13 +66,14 @@ LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
   SELECT NOT article_program_user()
       OR EXISTS (SELECT 1 FROM slevel WHERE uid = article_user_id() AND mnum = ANY (rights || '%2'::text))
 $$;
--- Whether a row of `storage` is among `mine` (NULL: every storage). Plain SQL with no
--- settings, so that the planner writes it into a policy and `mine` is read once per
--- statement; it names no table, and the operators it uses are never looked up in pg_temp.
+-- Whether a row of `storage` is among `mine` (NULL: every storage; a row without a
+-- storage is among none). Plain SQL with no settings, naming `mine` once, so that the
+-- planner writes it into a policy and `mine` is read once per statement; it names no
+-- table, and the operators it uses are never looked up in pg_temp.
 CREATE OR REPLACE FUNCTION article_among(storage integer, mine integer[]) RETURNS boolean
-LANGUAGE sql IMMUTABLE AS $$ SELECT mine IS NULL OR storage = ANY (mine) $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT storage = ANY (coalesce(mine, ARRAY[storage])) $$;
 CREATE OR REPLACE FUNCTION article_among(storage text, mine text[]) RETURNS boolean
-LANGUAGE sql IMMUTABLE AS $$ SELECT mine IS NULL OR storage = ANY (mine) $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT storage = ANY (coalesce(mine, ARRAY[storage])) $$;
 DROP FUNCTION IF EXISTS article_owner();
 DROP FUNCTION IF EXISTS article_grant_new_storage(integer, text);
 DROP FUNCTION IF EXISTS article_user_storages();

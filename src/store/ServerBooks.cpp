@@ -93,14 +93,17 @@ QString ledgerCheckFunction()
     QStringList kinds, documents;
     for (const BookedLines &kind : bookedLines()) {
         kinds += kind.kinds;
-        documents << QStringLiteral("IF EXISTS (%1) THEN %2 END IF;")
-                         .arg(unbookedQuery(kind, QStringLiteral("SELECT DISTINCT thenum, aid, sid FROM added "
+        // Only the kinds the statement wrote are looked at.
+        documents << QStringLiteral("IF present && ARRAY[%1]::text[] THEN IF EXISTS (%2) THEN %3 END IF; END IF;")
+                         .arg(textList(kind.kinds),
+                              unbookedQuery(kind, QStringLiteral("SELECT DISTINCT thenum, aid, sid FROM added "
                                                                  "WHERE thetype IN (%1)").arg(textList(kind.kinds))),
                               refusal(QStringLiteral("the ledger of %1 does not match its lines").arg(QLatin1String(kind.lines))));
     }
     return QStringLiteral(
                "CREATE OR REPLACE FUNCTION article_check_ledger() RETURNS trigger "
-               "LANGUAGE plpgsql SECURITY DEFINER %1 AS $$ BEGIN "
+               "LANGUAGE plpgsql SECURITY DEFINER %1 AS $$ DECLARE present text[]; BEGIN "
+               "SELECT array_agg(DISTINCT thetype::text) INTO present FROM added; "
                // Without a document: a stock correction from the stock list (with the modify
                // right), an item import.
                "IF EXISTS (SELECT 1 FROM added WHERE thetype NOT IN (%2) AND NOT ("
