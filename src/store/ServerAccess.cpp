@@ -2,6 +2,7 @@
 // data they may write (see ServerRules.h).
 #include "store/DatabaseError.h"
 #include "store/MenuTable.h"
+#include "store/Schema.h"
 #include "store/ServerRules.h"
 #include "store/SqlStatement.h"
 
@@ -287,9 +288,8 @@ void installServerAccess(const QSqlDatabase &database)
     const QString path = QLatin1String(kPinnedSearchPath);
     runUnprepared(database, QString::fromUtf8(kIdentityFunctions).arg(path, menuRightCode("用户管理")));
     QStringList itemLines;
-    for (const char *lines : {"usq_bill", "uin_cg_bill", "uout_th_bill", "uout_ly_bill", "uout_jc_bill", "uin_gh_bill",
-                              "udb_bill", "uout_bs_bill", "uin_by_bill"})
-        itemLines << QStringLiteral("      OR EXISTS (SELECT 1 FROM %1 WHERE aid = OLD.id)").arg(QLatin1String(lines));
+    for (const DocumentTables &kind : documentTables())
+        itemLines << QStringLiteral("      OR EXISTS (SELECT 1 FROM %1 WHERE aid = OLD.id)").arg(QLatin1String(kind.lines));
     runUnprepared(database, QString::fromUtf8(kReferenceFunctions)
                                 .arg(path, rightsArray({"采购入库单", "物品申请单"}), itemLines.join(QLatin1Char('\n')),
                                      menuRightCode("数据清空"), clearedTables(), rightsArray({"采购入库单"}),

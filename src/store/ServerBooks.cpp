@@ -25,7 +25,6 @@ namespace {
 // How a document kind books its lines: the storage a line brings stock into, the one it
 // takes stock out of, and the ledger kinds written under the document's number.
 struct BookedLines {
-    const char *header;
     const char *lines;
     const char *into;   // storage column of stock in, or nullptr
     const char *outOf;  // storage column of stock out, or nullptr
@@ -36,14 +35,14 @@ const std::vector<BookedLines> &bookedLines()
 {
     using namespace LedgerKind;
     static const std::vector<BookedLines> kinds = {
-        {"uin_cg", "uin_cg_bill", "sid", nullptr, {PurchaseIn, PurchaseDeleted, PurchaseAdjusted}},
-        {"uout_th", "uout_th_bill", nullptr, "sid", {ReturnToSupplier, ReturnDeleted, ReturnAdjusted}},
-        {"uout_ly", "uout_ly_bill", nullptr, "sid", {Requisition, RequisitionDeleted, RequisitionAdjusted}},
-        {"uout_jc", "uout_jc_bill", nullptr, "sid", {Loan, LoanDeleted, LoanAdjusted}},
-        {"uin_gh", "uin_gh_bill", "sid", nullptr, {LoanReturn, LoanReturnDeleted}},
-        {"udb", "udb_bill", "rkid", "dbid", {TransferOut, TransferIn, TransferDeleted}},
-        {"uout_bs", "uout_bs_bill", nullptr, "sid", {WriteOff, WriteOffDeleted}},
-        {"uin_by", "uin_by_bill", "sid", nullptr, {Surplus, SurplusDeleted}},
+        {"uin_cg_bill", "sid", nullptr, {PurchaseIn, PurchaseDeleted, PurchaseAdjusted}},
+        {"uout_th_bill", nullptr, "sid", {ReturnToSupplier, ReturnDeleted, ReturnAdjusted}},
+        {"uout_ly_bill", nullptr, "sid", {Requisition, RequisitionDeleted, RequisitionAdjusted}},
+        {"uout_jc_bill", nullptr, "sid", {Loan, LoanDeleted, LoanAdjusted}},
+        {"uin_gh_bill", "sid", nullptr, {LoanReturn, LoanReturnDeleted}},
+        {"udb_bill", "rkid", "dbid", {TransferOut, TransferIn, TransferDeleted}},
+        {"uout_bs_bill", nullptr, "sid", {WriteOff, WriteOffDeleted}},
+        {"uin_by_bill", "sid", nullptr, {Surplus, SurplusDeleted}},
     };
     return kinds;
 }
