@@ -87,22 +87,73 @@ QStringList sqliteTriggers(const DocumentTotals &kind)
     };
 }
 
+// "SELECT r.theNum, <sign> part AS LineRows, ... FROM <rows>": what the lines `rows`
+// (aliased r) add to their headers' totals, or take from them.
+QString changesOf(const DocumentTotals &kind, const QString &rows, const QString &sign)
+{
+    const QStringList names = columns(kind);
+    const QStringList parts = contributions(kind, QStringLiteral("r"));
+    QStringList selected{QStringLiteral("r.theNum")};
+    for (int index = 0; index < names.size(); ++index)
+        selected << QStringLiteral("%1 %2 AS %3").arg(sign, parts[index], names[index]);
+    return QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), rows);
+}
+
+// One UPDATE of the headers by the summed `changes` (the columns of changesOf).
+QString changeByStatement(const DocumentTotals &kind, const QString &changes)
+{
+    const QStringList names = columns(kind);
+    QStringList sums, assignments;
+    for (const QString &name : names) {
+        sums << QStringLiteral("sum(%1) AS %1").arg(name);
+        assignments << QStringLiteral("%1 = coalesce(h.%1, 0) + s.%1").arg(name);
+    }
+    return QStringLiteral("UPDATE %1 AS h SET %2 FROM (SELECT theNum, %3 FROM (%4) AS c GROUP BY theNum) AS s "
+                          "WHERE h.theNum = s.theNum")
+        .arg(QLatin1String(kind.header), assignments.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
+             changes);
+}
+
+// The lines of an UPDATE whose watched columns changed, from `rows` (r) against `others`.
+QString changedRows(const DocumentTotals &kind, const QString &rows, const QString &others)
+{
+    QStringList mine, theirs;
+    for (const QString &name : watchedColumns(kind).split(QStringLiteral(", "))) {
+        mine << QStringLiteral("r.") + name;
+        theirs << QStringLiteral("x.") + name;
+    }
+    return QStringLiteral("%1 AS r JOIN %2 AS x ON x.ID = r.ID WHERE (%3) IS DISTINCT FROM (%4)")
+        .arg(rows, others, mine.join(QStringLiteral(", ")), theirs.join(QStringLiteral(", ")));
+}
+
 QStringList serverTriggers(const DocumentTotals &kind)
 {
     // The totals are the owner's to keep: users may not write them, and the functions
-    // read the program's own tables whatever the caller's search_path holds.
+    // read the program's own tables whatever the caller's search_path holds. The lines'
+    // triggers run once per statement, so a save of many lines writes its header once.
     const QString ownersFunction = QStringLiteral("SECURITY DEFINER ") + QLatin1String(kPinnedSearchPath);
     const QString lines = QLatin1String(kind.lines);
     const QString header = QLatin1String(kind.header);
+    const QString added = changeByStatement(kind, changesOf(kind, QStringLiteral("added AS r"), QStringLiteral("+")));
+    const QString removed = changeByStatement(kind, changesOf(kind, QStringLiteral("removed AS r"), QStringLiteral("-")));
+    const QString changed = changeByStatement(
+        kind, changesOf(kind, changedRows(kind, QStringLiteral("added"), QStringLiteral("removed")), QStringLiteral("+"))
+                  + QStringLiteral(" UNION ALL ")
+                  + changesOf(kind, changedRows(kind, QStringLiteral("removed"), QStringLiteral("added")),
+                              QStringLiteral("-")));
+    const QString onStatement = QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 REFERENCING %4 FOR EACH STATEMENT "
+                                               "EXECUTE FUNCTION article_totals_%3()");
     return {
-        QStringLiteral("CREATE OR REPLACE FUNCTION article_totals_%1() RETURNS trigger LANGUAGE plpgsql %4 AS $$ "
-                       "BEGIN IF TG_OP <> 'INSERT' THEN %2; END IF; IF TG_OP <> 'DELETE' THEN %3; END IF; "
+        QStringLiteral("CREATE OR REPLACE FUNCTION article_totals_%1() RETURNS trigger LANGUAGE plpgsql %2 AS $$ BEGIN "
+                       "IF TG_OP = 'INSERT' THEN %3; ELSIF TG_OP = 'DELETE' THEN %4; ELSE %5; END IF; "
                        "RETURN NULL; END $$")
-            .arg(lines, changeBy(kind, QStringLiteral("OLD"), QStringLiteral("-")),
-                 changeBy(kind, QStringLiteral("NEW"), QStringLiteral("+")), ownersFunction),
-        QStringLiteral("CREATE TRIGGER article_totals AFTER INSERT OR DELETE OR UPDATE OF %2 ON %1 "
-                       "FOR EACH ROW EXECUTE FUNCTION article_totals_%1()")
-            .arg(lines, watchedColumns(kind)),
+            .arg(lines, ownersFunction, added, removed, changed),
+        onStatement.arg(QStringLiteral("article_totals"), QStringLiteral("INSERT"), lines,
+                        QStringLiteral("NEW TABLE AS added")),
+        onStatement.arg(QStringLiteral("article_totals_removed"), QStringLiteral("DELETE"), lines,
+                        QStringLiteral("OLD TABLE AS removed")),
+        onStatement.arg(QStringLiteral("article_totals_changed"), QStringLiteral("UPDATE"), lines,
+                        QStringLiteral("OLD TABLE AS removed NEW TABLE AS added")),
         QStringLiteral("CREATE OR REPLACE FUNCTION article_totals_%1() RETURNS trigger LANGUAGE plpgsql %3 AS $$ "
                        "BEGIN %2; RETURN NULL; END $$")
             .arg(header, fillFromLines(kind, QStringLiteral(" WHERE ID = NEW.ID")), ownersFunction),
@@ -162,8 +213,9 @@ QStringList dropDocumentTotalsTriggerStatements(SqlEngine engine)
         for (const char *table : {kind.lines, kind.header}) {
             const QString name = QLatin1String(table);
             if (engine == SqlEngine::PostgreSQL) {
-                statements << QStringLiteral("DROP TRIGGER IF EXISTS article_totals ON %1").arg(name)
-                           << QStringLiteral("DROP FUNCTION IF EXISTS article_totals_%1()").arg(name);
+                for (const char *trigger : {"article_totals", "article_totals_removed", "article_totals_changed"})
+                    statements << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(QLatin1String(trigger), name);
+                statements << QStringLiteral("DROP FUNCTION IF EXISTS article_totals_%1()").arg(name);
             } else {
                 for (const char *event : {"INSERT", "DELETE", "UPDATE"})
                     statements << QStringLiteral("DROP TRIGGER IF EXISTS TR_%1_TOTALS_%2").arg(name, QLatin1String(event));

@@ -13,60 +13,56 @@ namespace {
 // The functions that tell who is working. A program user is a direct member of the
 // database's users group; their SUser row is the one named like their login. A member
 // without such a row holds no right and no storage. All run as the owner, so that the
-// system tables they read need not be readable by their callers.
+// system tables they read need not be readable by their callers, and in PL/pgSQL, which
+// plans their queries once per session (an SQL function that cannot be inlined, as one
+// run as its owner cannot, is planned anew at every call).
 const char *const kIdentityFunctions = R"SQL(
 CREATE OR REPLACE FUNCTION article_program_user() RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
-  SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
-                 JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
-                 JOIN pg_catalog.pg_roles r ON r.oid = m.member
-                 WHERE g.rolname = current_database() || '_users' AND r.rolname = session_user)
-$$;
--- True when `caller` (current_user where a trigger fires) is not the owner, that is,
--- the statement is the program user's own and not one of the owner's functions'.
-CREATE OR REPLACE FUNCTION article_rules_apply(caller text) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
-  SELECT caller <> current_user::text AND article_program_user()
-$$;
+LANGUAGE plpgsql STABLE SECURITY DEFINER %1 AS $$ BEGIN
+  RETURN (SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
+                     JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+                     JOIN pg_catalog.pg_roles r ON r.oid = m.member
+                     WHERE g.rolname = current_database() || '_users' AND r.rolname = session_user));
+END $$;
 CREATE OR REPLACE FUNCTION article_user_id() RETURNS integer
-LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
-  SELECT id FROM suser WHERE uname || '@' || current_database() = session_user ORDER BY id LIMIT 1
-$$;
+LANGUAGE plpgsql STABLE SECURITY DEFINER %1 AS $$ BEGIN
+  RETURN (SELECT id FROM suser WHERE uname || '@' || current_database() = session_user ORDER BY id LIMIT 1);
+END $$;
 -- NULL: every storage (a user without storages, or a login that is no program user's).
 -- Read by the policies once per statement: written out in one query, without calls.
 CREATE OR REPLACE FUNCTION article_user_storage_ids() RETURNS integer[]
-LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
-  SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
-                               JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
-                               JOIN pg_catalog.pg_roles r ON r.oid = m.member
-                               WHERE g.rolname = current_database() || '_users' AND r.rolname = session_user)
-              THEN NULL
-              WHEN me.id IS NULL THEN '{}'::integer[]
-              ELSE (SELECT CASE WHEN count(*) = 0 THEN NULL ELSE array_agg(slw.sid) END
-                    FROM slw WHERE slw.uid = me.id) END
-  FROM (SELECT (SELECT id FROM suser WHERE uname || '@' || current_database() = session_user
-                ORDER BY id LIMIT 1) AS id) AS me
-$$;
+LANGUAGE plpgsql STABLE SECURITY DEFINER %1 AS $$ BEGIN
+  RETURN (SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
+                                   JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+                                   JOIN pg_catalog.pg_roles r ON r.oid = m.member
+                                   WHERE g.rolname = current_database() || '_users' AND r.rolname = session_user)
+                  THEN NULL
+                  WHEN me.id IS NULL THEN '{}'::integer[]
+                  ELSE (SELECT CASE WHEN count(*) = 0 THEN NULL ELSE array_agg(slw.sid) END
+                        FROM slw WHERE slw.uid = me.id) END
+      FROM (SELECT (SELECT id FROM suser WHERE uname || '@' || current_database() = session_user
+                    ORDER BY id LIMIT 1) AS id) AS me);
+END $$;
 -- The names those storages have now, for the headers that name their storage.
 CREATE OR REPLACE FUNCTION article_user_storage_names() RETURNS text[]
-LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
-  SELECT CASE WHEN mine.ids IS NULL THEN NULL
-              ELSE coalesce((SELECT array_agg(sname::text) FROM sstorage WHERE id = ANY (mine.ids)), '{}') END
-  FROM (SELECT article_user_storage_ids() AS ids) AS mine
-$$;
+LANGUAGE plpgsql STABLE SECURITY DEFINER %1 AS $$ BEGIN
+  RETURN (SELECT CASE WHEN mine.ids IS NULL THEN NULL
+                  ELSE coalesce((SELECT array_agg(sname::text) FROM sstorage WHERE id = ANY (mine.ids)), '{}') END
+      FROM (SELECT article_user_storage_ids() AS ids) AS mine);
+END $$;
 -- The modify ('M') or delete ('D') right: anything but '否' allows, as in the program.
 CREATE OR REPLACE FUNCTION article_user_may(which text) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
-  SELECT NOT article_program_user()
-      OR coalesce((SELECT (CASE which WHEN 'M' THEN them ELSE thed END) IS DISTINCT FROM '否'
-                   FROM suser WHERE id = article_user_id()), false)
-$$;
+LANGUAGE plpgsql STABLE SECURITY DEFINER %1 AS $$ BEGIN
+  RETURN (SELECT NOT article_program_user()
+          OR coalesce((SELECT (CASE which WHEN 'M' THEN them ELSE thed END) IS DISTINCT FROM '否'
+                       FROM suser WHERE id = article_user_id()), false));
+END $$;
 -- Holds one of the menu rights, or administers users.
 CREATE OR REPLACE FUNCTION article_user_holds(rights text[]) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER %1 AS $$
-  SELECT NOT article_program_user()
-      OR EXISTS (SELECT 1 FROM slevel WHERE uid = article_user_id() AND mnum = ANY (rights || '%2'::text))
-$$;
+LANGUAGE plpgsql STABLE SECURITY DEFINER %1 AS $$ BEGIN
+  RETURN (SELECT NOT article_program_user()
+          OR EXISTS (SELECT 1 FROM slevel WHERE uid = article_user_id() AND mnum = ANY (rights || '%2'::text)));
+END $$;
 -- Whether a row of `storage` is among `mine` (NULL: every storage; a row without a
 -- storage is among none). Plain SQL with no settings, naming `mine` once, so that the
 -- planner writes it into a policy and `mine` is read once per statement; it names no

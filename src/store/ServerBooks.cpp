@@ -104,11 +104,11 @@ QString ledgerCheckFunction()
                "LANGUAGE plpgsql SECURITY DEFINER %1 AS $$ DECLARE present text[]; BEGIN "
                "SELECT array_agg(DISTINCT thetype::text) INTO present FROM added; "
                // Without a document: a stock correction from the stock list (with the modify
-               // right), an item import.
-               "IF EXISTS (SELECT 1 FROM added WHERE thetype NOT IN (%2) AND NOT ("
-               "  coalesce(thenum, '') = '' AND ("
-               "    (thetype = %3 AND article_user_holds(ARRAY[%4]) AND article_user_may('M'))"
-               "    OR (thetype = %5 AND article_user_holds(ARRAY[%6]))))) THEN %7 END IF; "
+               // right), an item import (with its right); the rights are asked once.
+               "IF EXISTS (SELECT 1 FROM added WHERE thetype NOT IN (%2) "
+               "    AND (coalesce(thenum, '') <> '' OR thetype NOT IN (%3, %5))) "
+               "  OR (%3 = ANY (present) AND NOT (article_user_holds(ARRAY[%4]) AND article_user_may('M'))) "
+               "  OR (%5 = ANY (present) AND NOT article_user_holds(ARRAY[%6])) THEN %7 END IF; "
                "IF EXISTS (SELECT 1 FROM added a WHERE a.kccount IS DISTINCT FROM "
                "  coalesce((SELECT p.kccount FROM uwlist p WHERE p.aid = a.aid AND p.sid = a.sid AND p.id < a.id "
                "            ORDER BY p.id DESC LIMIT 1), 0) + coalesce(a.thein, 0) - coalesce(a.theout, 0)) THEN %8 END IF; "
@@ -125,16 +125,35 @@ QString ledgerCheckFunction()
         .arg(documents.join(QLatin1Char(' ')));
 }
 
-// At commit: a balance ends where its ledger ends.
-QString balanceCheckFunction()
+// At commit: the balances a statement wrote end where their ledgers end. A statement
+// that writes balances leaves their IDs in one row of article_balance_checks (the
+// owner's; a row lives only until its own transaction commits), whose deferred trigger
+// checks them all at once: one check per statement, not one per balance.
+QString balanceCheckFunctions()
 {
-    return QStringLiteral(
-               "CREATE OR REPLACE FUNCTION article_check_balance() RETURNS trigger "
-               "LANGUAGE plpgsql SECURITY DEFINER %1 AS $$ DECLARE balance numeric; BEGIN "
-               "SELECT wcount INTO balance FROM uware WHERE id = NEW.id; "
-               "IF FOUND AND coalesce(balance, 0) IS DISTINCT FROM coalesce((SELECT kccount FROM uwlist "
-               "    WHERE aid = NEW.aid AND sid = NEW.sid ORDER BY id DESC LIMIT 1), 0) THEN %2 END IF; "
-               "RETURN NULL; END $$")
+    return QStringLiteral(R"SQL(
+CREATE UNLOGGED TABLE IF NOT EXISTS article_balance_checks (
+  id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  balances integer[] NOT NULL
+);
+CREATE OR REPLACE FUNCTION article_note_balances() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER %1 AS $$
+BEGIN
+  INSERT INTO article_balance_checks (balances) SELECT array_agg(id) FROM written HAVING count(*) > 0;
+  RETURN NULL;
+END $$;
+CREATE OR REPLACE FUNCTION article_check_balances() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER %1 AS $$
+BEGIN
+  IF EXISTS (SELECT 1 FROM uware u WHERE u.id = ANY (NEW.balances)
+             AND coalesce(u.wcount, 0) IS DISTINCT FROM coalesce((SELECT w.kccount FROM uwlist w
+                 WHERE w.aid = u.aid AND w.sid = u.sid ORDER BY w.id DESC LIMIT 1), 0)) THEN
+    %2
+  END IF;
+  DELETE FROM article_balance_checks WHERE id = NEW.id;
+  RETURN NULL;
+END $$;
+)SQL")
         .arg(QLatin1String(kPinnedSearchPath), refusal(QStringLiteral("the balance does not end where its ledger ends")));
 }
 
@@ -287,7 +306,7 @@ void installTriggers(const QSqlDatabase &database)
     const QString applies = QStringLiteral(" WHEN (") + QLatin1String(kRulesApply) + QStringLiteral(") ");
     runUnprepared(database, rightsCheckFunction());
     runUnprepared(database, ledgerCheckFunction());
-    runUnprepared(database, balanceCheckFunction());
+    runUnprepared(database, balanceCheckFunctions());
     for (const DocumentTables &kind : documentTables()) {
         const QString header = QString::fromLatin1(kind.header).toLower();
         const QString lines = QString::fromLatin1(kind.lines).toLower();
@@ -314,9 +333,15 @@ void installTriggers(const QSqlDatabase &database)
     replaceServerTrigger(database, trigger, QStringLiteral("article_ledger"), QStringLiteral("uwlist"),
                    QStringLiteral("AFTER INSERT ON %1 REFERENCING NEW TABLE AS added FOR EACH STATEMENT") + applies
                        + QStringLiteral("EXECUTE FUNCTION article_check_ledger()"));
-    replaceServerTrigger(database, atCommit, QStringLiteral("article_balance"), QStringLiteral("uware"),
-                   QStringLiteral("AFTER INSERT OR UPDATE ON %1 DEFERRABLE INITIALLY DEFERRED FOR EACH ROW") + applies
-                       + QStringLiteral("EXECUTE FUNCTION article_check_balance()"));
+    for (const char *event : {"INSERT", "UPDATE"}) {
+        replaceServerTrigger(database, trigger, QStringLiteral("article_balances_") + QString::fromLatin1(event).toLower(),
+                       QStringLiteral("uware"),
+                       QStringLiteral("AFTER ") + QLatin1String(event)
+                           + QStringLiteral(" ON %1 REFERENCING NEW TABLE AS written FOR EACH STATEMENT") + applies + QStringLiteral("EXECUTE FUNCTION article_note_balances()"));
+    }
+    replaceServerTrigger(database, atCommit, QStringLiteral("article_balances"), QStringLiteral("article_balance_checks"),
+                   QStringLiteral("AFTER INSERT ON %1 DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                  "EXECUTE FUNCTION article_check_balances()"));
 }
 
 } // namespace
@@ -328,4 +353,5 @@ void installServerBooks(const QSqlDatabase &database)
     const QString users = name.next() ? quotedServerName(name.value(0).toString()) : QString();
     grantBooks(database, users);
     installTriggers(database);
+    runUnprepared(database, QStringLiteral("REVOKE ALL ON article_balance_checks FROM PUBLIC, %1").arg(users));
 }

@@ -28,9 +28,12 @@ void installServerAccess(const QSqlDatabase &database);
 // equal to the documents' lines (see ServerBooks.cpp).
 void installServerBooks(const QSqlDatabase &database);
 
-// The condition under which a trigger of the rules applies: the statement was run by a
-// program user themselves, not by the owner's functions on their behalf.
-inline const char *const kRulesApply = "article_rules_apply(current_user::text)";
+// The condition under which a trigger of the rules applies: the role running the
+// statement may not rewrite the ledger itself. That is a program user in the statements
+// they run; the owner, also inside the owner's functions (which make their own checks),
+// and superusers may. A plain privilege test, cheap enough for the WHEN of a row trigger.
+inline const char *const kRulesApply =
+    "NOT pg_catalog.has_table_privilege(current_user, 'public.uwlist'::text, 'UPDATE')";
 
 // The menu code of the right to the menu item whose caption begins with `caption`.
 QString menuRightCode(const char *caption);

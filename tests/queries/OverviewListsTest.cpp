@@ -82,6 +82,10 @@ TEST_F(OverviewListsTest, HeaderTotalsEqualTheLineTotalsAfterEveryChangeOfTheLin
         {"a deleted line back", "update LINES set theDel = 0 where ID = (select max(ID) from LINES where theDel = 1)"},
         {"a line moved to another document", "update LINES set theNum = '2603010001' where ID = (select max(ID) from LINES)"},
         {"a line removed", "delete from LINES where ID = (select min(ID) from LINES)"},
+        {"two lines corrected in one statement",
+         "update LINES set theCount = theCount + 1 where ID in (select ID from LINES where theDel = 0 order by ID limit 2)"},
+        {"a document's lines deleted in one statement",
+         "update LINES set theDel = 1 where theNum = (select min(theNum) from LINES where theDel = 0)"},
         {"lines written before their header", "insert into LINES (theNum, AID, theCount, theDel) values ('2603200001', 1, 0.3, 0)"},
         {"the header after its lines", nullptr},
     };

@@ -37,6 +37,9 @@ TEST(NewDatabase, HasEveryTableWithItsColumnsAndNothingElse)
     }
     QStringList tables = db.dm.database().tables(QSql::Tables).join(QLatin1Char('|')).toLower().split(QLatin1Char('|'));
     tables.removeAll(QStringLiteral("sqlite_sequence"));
+    if (db.onServer()) { // the rules' own: the balances a transaction wrote, checked at commit
+        EXPECT_TRUE(tables.removeOne(QStringLiteral("article_balance_checks")));
+    }
     tables.sort();
     expected = expected.join(QLatin1Char('|')).toLower().split(QLatin1Char('|'));
     expected.sort();
