@@ -186,14 +186,24 @@ QString TfrmDM::nextNumber(const QString &tableName)
     if (!isNumberedTable(tableName))
         throw InputError(QStringLiteral("没有编号的表：%1").arg(tableName));
     const QDate loginDay = QDate::fromString(m_context.LoginDate, QStringLiteral("yyyy-MM-dd"));
+    const QString day = loginDay.toString(QStringLiteral("yyMMdd"));
+    // The counter follows the day's highest number already written, also one it never
+    // gave: a database upgraded or moved without its counters, or restored from before.
+    const QString highest =
+        firstColumn(QStringLiteral("SELECT max(theNum) FROM %1 WHERE theNum BETWEEN ? AND ?").arg(tableName),
+                    {day + QStringLiteral("0000"), day + QStringLiteral("9999")})
+            .value(0)
+            .toString();
+    const qlonglong next = parseWholeNumber(highest.mid(day.size())).value_or(0) + 1;
     const qlonglong count =
-        firstColumn(QStringLiteral("INSERT INTO SNumber(theTable, theDate, theCount) VALUES(?, ?, 1) "
-                                   "ON CONFLICT(theTable, theDate) DO UPDATE SET theCount = SNumber.theCount + 1 "
-                                   "RETURNING theCount"),
-                    {tableName, m_context.LoginDate})
+        firstColumn(QStringLiteral("INSERT INTO SNumber(theTable, theDate, theCount) VALUES(?, ?, ?) "
+                                   "ON CONFLICT(theTable, theDate) DO UPDATE SET theCount = CASE "
+                                   "WHEN SNumber.theCount >= excluded.theCount THEN SNumber.theCount + 1 "
+                                   "ELSE excluded.theCount END RETURNING theCount"),
+                    {tableName, m_context.LoginDate, next})
             .value(0)
             .toLongLong();
-    return loginDay.toString(QStringLiteral("yyMMdd")) + QString::number(count).rightJustified(4, QLatin1Char('0'));
+    return day + QString::number(count).rightJustified(4, QLatin1Char('0'));
 }
 
 QString TfrmDM::NewNum(const QString &tableName)

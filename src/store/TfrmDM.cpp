@@ -3,6 +3,8 @@
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
 #include "store/PinyinCollation.h"
+#include "store/Schema.h"
+#include "store/SchemaUpgrade.h"
 #include "store/SqlDialect.h"
 #include "store/SqlStatement.h"
 
@@ -169,7 +171,9 @@ void TfrmDM::openFile(const QString &fileName)
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             failure = probe.lastError().text();
         probe.finish(); // the journal mode changes only while no statement reads
-        if (failure.isEmpty())
+        // A file this program will refuse (another program's, or of a newer version) is
+        // left exactly as it was.
+        if (failure.isEmpty() && myCheckData() && storedSchemaVersion(database) <= kSchemaVersion)
             chooseJournal(database, fileName);
     }
     if (!failure.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "store/SchemaUpgrade.h"
 #include "store/ServerLogins.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -143,10 +144,22 @@ TEST(SchemaUpgrade, ANewerDatabaseIsRefusedAndLeftAsItIs)
 {
     TestDatabase db;
     db.dm.myESQL("UPDATE SVersion SET theVersion = ?", {kSchemaVersion + 1});
+    if (!db.onServer())
+        db.runDdl("PRAGMA journal_mode=DELETE"); // as a newer program might leave it
     db.dm.close();
+    const auto fileHash = [&] {
+        QFile file(db.location().target);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                              : QByteArray();
+    };
+    const QByteArray before = db.onServer() ? QByteArray() : fileHash();
     EXPECT_EQ(openProgramDatabase(db.dm, db.dialogs, db.location()), newerSchemaMessage(kSchemaVersion + 1));
     EXPECT_TRUE(newerSchemaMessage(kSchemaVersion + 1).contains(QString::number(kSchemaVersion + 1)));
     EXPECT_FALSE(db.dm.database().isOpen());
+    if (!db.onServer()) {
+        EXPECT_FALSE(before.isEmpty());
+        EXPECT_EQ(fileHash(), before) << "a refused file is not written at all";
+    }
     db.dm.open(db.location());
     EXPECT_EQ(storedSchemaVersion(db.dm.database()), kSchemaVersion + 1);
 }

@@ -128,6 +128,11 @@ TEST_F(Stock, DocumentNumbersCountPerKindAndLoginDayAndPassOverNumbersInUse)
                                    {QString(), kTestLoginDate}),
               QStringLiteral("2603150007"));
     EXPECT_EQ(db.value("select count(*) from UIn_CG where theNum = '2603150007'").toInt(), 1);
+    // Without its counter (an upgraded or moved database) a day's numbers follow its
+    // highest, not the first gap below it.
+    addHeader("UIn_CG", QStringLiteral("2603150012"));
+    db.dm.myESQL(QStringLiteral("delete from SNumber"));
+    EXPECT_EQ(db.dm.NewNum(QStringLiteral("UIn_CG")), QStringLiteral("2603150013"));
 
     db.context.LoginDate = QStringLiteral("2026-03-16");
     EXPECT_EQ(db.dm.NewNum(QStringLiteral("UIn_CG")), QStringLiteral("2603160001"));
