@@ -60,9 +60,8 @@ void writeFirstRows(QSqlDatabase &database, SqlEngine engine)
 
 } // namespace
 
-void writeNewDatabase(QSqlDatabase database, SqlEngine engine)
+void writeNewDatabaseContent(QSqlDatabase database, SqlEngine engine)
 {
-    Transaction transaction(database);
     for (const QString &statement : schemaStatements(engine))
         runUnprepared(database, statement);
     writeFirstRows(database, engine);
@@ -70,6 +69,12 @@ void writeNewDatabase(QSqlDatabase database, SqlEngine engine)
         installServerSecurity(database);
         giveUsersServerLogins(database);
     }
+}
+
+void writeNewDatabase(QSqlDatabase database, SqlEngine engine)
+{
+    Transaction transaction(database);
+    writeNewDatabaseContent(database, engine);
     transaction.commit();
 }
 

@@ -11,6 +11,9 @@
 // the nine document kinds, the storage "物品仓库" and the default settings. All of it
 // or nothing: a failure throws DatabaseError and leaves the database as it was.
 void writeNewDatabase(QSqlDatabase database, SqlEngine engine);
+// The same inside the caller's transaction, for a move that writes the new database and
+// its data in one transaction.
+void writeNewDatabaseContent(QSqlDatabase database, SqlEngine engine);
 
 // Creates the SQLite file `fileName` (and its folder) holding a new database. Refuses a
 // file that already exists, so a working database is never overwritten.
