@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -251,16 +252,21 @@ ItemFolders withSettingsFolder(ItemFolders folders, const QSqlDatabase &database
 
 // --- File to server --------------------------------------------------------------------
 
-// A copy of the file through SQLite's backup, which reads the file without writing it
-// (and reads what a write-ahead log still holds).
+// A copy of the file through SQLite's backup, which reads the file without writing it.
 void copySourceFile(const QString &fileName, const QString &copy)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || file.read(16) != kSqliteHeader)
         throw MoveFailure(QStringLiteral("%1 不是本程序的数据库文件。").arg(fileName), {});
+    // A file without a write-ahead log beside it is open on no desk: read as it lies, so
+    // that not even a log file appears beside it. Otherwise through its log.
+    QString name = fileName;
+    if (!QFile::exists(fileName + QStringLiteral("-wal")))
+        name = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded)
+               + QStringLiteral("?immutable=1");
     sqlite3 *source = nullptr;
     sqlite3 *target = nullptr;
-    int code = sqlite3_open_v2(fileName.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    int code = sqlite3_open_v2(name.toUtf8().constData(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (code == SQLITE_OK)
         code = sqlite3_open_v2(copy.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK) {
