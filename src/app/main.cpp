@@ -10,6 +10,7 @@
 #include "store/AppContext.h"
 #include "store/AppFolders.h"
 #include "store/TfrmDM.h"
+#include "ui/LockWaitNotice.h"
 #include "ui/QtDialogs.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     const StartOptions options = readCommandLine(app);
     QtDialogs dialogs;
     app.setDialogs(&dialogs);
+    showLockWaits();
 
     // A second copy for the same user refuses to start. The lock is released when the
     // process ends, also when it ends abnormally.

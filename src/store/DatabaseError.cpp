@@ -29,10 +29,32 @@ QString userText(const QString &code, const QString &engineText)
     return QStringLiteral("数据库操作失败，本次操作没有保存。");
 }
 
+// True for a statement that only reads, outside any write transaction.
+bool onlyReads(const QString &statement)
+{
+    if (WritingScope::active())
+        return false;
+    const QString text = statement.trimmed();
+    const bool query = text.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+                       || text.startsWith(QLatin1String("with"), Qt::CaseInsensitive);
+    return query && !text.contains(QLatin1String("for update"), Qt::CaseInsensitive);
+}
+
+// What a failure means for the action: a write was not saved, a read read nothing.
+QString outcomeText(const QString &code, const QString &engineText, const QString &statement)
+{
+    const QString text = userText(code, engineText);
+    if (!onlyReads(statement))
+        return text;
+    return QString(text).replace(QStringLiteral("本次操作没有保存"), QStringLiteral("没能读取数据"));
+}
+
 } // namespace
 
+thread_local int WritingScope::s_depth = 0;
+
 EngineError::EngineError(const QSqlError &error, const QString &statement)
-    : DatabaseError(userText(error.nativeErrorCode(), error.text())),
+    : DatabaseError(outcomeText(error.nativeErrorCode(), error.text(), statement)),
       m_technical(statement.isEmpty() ? error.text() : error.text() + QStringLiteral("\n") + statement),
       m_nativeCode(error.nativeErrorCode())
 {

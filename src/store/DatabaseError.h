@@ -25,7 +25,9 @@ public:
 };
 
 // A statement, transaction or connection the engine refused. text() says in words what
-// happened (the connection was lost, a text is too long, the data is busy); the
+// happened (the connection was lost, a text is too long, the data is busy) and what it
+// means for the action: inside a write transaction (WritingScope) or for a statement
+// that writes, nothing was saved; for a read on its own, nothing could be read. The
 // engine's own text and the statement, which mean nothing to the user, are kept in
 // technical() for the log.
 class EngineError : public DatabaseError {
@@ -38,4 +40,18 @@ public:
 private:
     QString m_technical;
     QString m_nativeCode;
+};
+
+// Marks the current thread as inside a write transaction for as long as it lives
+// (Transaction holds one), so that any failure in it is told as a save's.
+class WritingScope {
+public:
+    WritingScope() { ++s_depth; }
+    ~WritingScope() { --s_depth; }
+    WritingScope(const WritingScope &) = delete;
+    WritingScope &operator=(const WritingScope &) = delete;
+    static bool active() { return s_depth > 0; }
+
+private:
+    static thread_local int s_depth;
 };

@@ -2,6 +2,7 @@
 
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
+#include "store/LockWait.h"
 #include "store/PinyinCollation.h"
 #include "store/Schema.h"
 #include "store/SchemaUpgrade.h"
@@ -23,25 +24,38 @@
 
 namespace {
 
-// True when the server connection is known to be broken.
+// True when the server connection is broken or gone: closed after a failure, or ended
+// by the server while it sat idle (a restart says so on the socket, which is read here
+// without waiting).
 bool connectionLost(const QSqlDatabase &database)
 {
-    PGconn *connection = libpqConnection(database);
-    return connection && PQstatus(connection) == CONNECTION_BAD;
+    PGconn *connection = database.isOpen() ? libpqConnection(database) : nullptr;
+    if (!connection)
+        return true;
+    if (PQtransactionStatus(connection) == PQTRANS_IDLE)
+        PQconsumeInput(connection);
+    return PQstatus(connection) == CONNECTION_BAD;
 }
 
-// How long a write on SQLite waits for another connection's write to end.
-constexpr int kBusyTimeoutMs = 10000;
+// True when no transaction is open on the server connection.
+bool outsideTransaction(const QSqlDatabase &database)
+{
+    PGconn *connection = libpqConnection(database);
+    return connection && PQtransactionStatus(connection) == PQTRANS_IDLE;
+}
 
 // SQLite's own wait sleeps longer at each look (1, 2, 5, 10 … up to 100 ms), far longer
 // than another desk's save holds the file: the waiting desk would sleep on while the
 // file is free, and several desks saving at once would save less than one alone. This
-// wait looks again every quarter of a millisecond, up to kBusyTimeoutMs in all.
+// wait looks again every quarter of a millisecond, up to kLockWaitMs in all.
 int waitWhileBusy(void *, int looks)
 {
     constexpr int kPauseMicroseconds = 250;
-    if (qint64(looks) * kPauseMicroseconds >= kBusyTimeoutMs * 1000LL)
+    constexpr int kLooksBetweenNotices = 400; // 100 ms
+    if (qint64(looks) * kPauseMicroseconds >= kLockWaitMs * 1000LL)
         return 0;
+    if (looks > 0 && looks % kLooksBetweenNotices == 0)
+        tellLockWait(int(qint64(looks) * kPauseMicroseconds / 1000));
     std::this_thread::sleep_for(std::chrono::microseconds(kPauseMicroseconds));
     return 1;
 }
@@ -206,6 +220,8 @@ void TfrmDM::openServer(const QString &connectionText)
     // Dates, texts and numbers travel in the forms the program reads and writes.
     QSqlQuery settings(database);
     settings.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+    // A write waits for another desk's lock as long as on a file, then gives up.
+    settings.exec(QStringLiteral("SET lock_timeout = %1").arg(kLockWaitMs));
 }
 
 bool TfrmDM::signIn(const QString &role, const QString &password)
@@ -286,8 +302,24 @@ void TfrmDM::refuseIfReplaced()
 
 QSqlQuery TfrmDM::select(const QString &statement, const QVariantList &values)
 {
+    return readAgainIfCut([&] { return runStatement(database(), statement, values, ResultRows::ForwardOnly); });
+}
+
+template <typename Read>
+auto TfrmDM::readAgainIfCut(Read read) -> decltype(read())
+{
     reconnectIfLost();
-    return runStatement(database(), statement, values, ResultRows::ForwardOnly);
+    const bool onlyReading = m_location.isServer() && outsideTransaction(database());
+    try {
+        return read();
+    } catch (const EngineError &) {
+        // A connection the server ended unseen fails at its first statement. A read on its
+        // own runs again on a new one; inside a transaction the failure ends the action.
+        if (!onlyReading || !connectionLost(database()))
+            throw;
+    }
+    reconnectIfLost();
+    return read();
 }
 
 int TfrmDM::myRetCount(const QString &statement, const QVariantList &values)
@@ -338,7 +370,8 @@ QVariantList TfrmDM::firstColumn(const QString &statement, const QVariantList &v
 
 int TfrmDM::insertRow(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery query = select(statement + QStringLiteral(" RETURNING ID"), values);
+    reconnectIfLost(); // not select(): a write is never run twice
+    QSqlQuery query = runStatement(database(), statement + QStringLiteral(" RETURNING ID"), values, ResultRows::ForwardOnly);
     if (!query.next())
         throw DatabaseError(QStringLiteral("数据库没有返回新记录的编号，本次操作没有保存。"));
     return query.value(0).toInt();
@@ -376,7 +409,7 @@ QString TfrmDM::myRetAF(int articleId)
 std::unique_ptr<LookupModel> TfrmDM::lookup(const QString &statement, const QVariantList &values,
                                             int keyColumn, int shownColumn)
 {
-    QSqlQuery query = runStatement(database(), statement, values);
+    QSqlQuery query = readAgainIfCut([&] { return runStatement(database(), statement, values); });
     auto model = std::make_unique<LookupModel>(keyColumn, shownColumn);
     model->setQuery(std::move(query));
     while (model->canFetchMore())

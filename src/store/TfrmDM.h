@@ -42,7 +42,8 @@ public:
     // The engine of the open connection, read from its driver.
     SqlEngine engine() const;
     // Opens the server connection again when it broke (a server restart, a network cut).
-    // Statements and transactions of the data module call it before they start.
+    // Statements and transactions of the data module call it before they start, and the
+    // main window before it opens a window.
     void reconnectIfLost();
     // Throws DatabaseError when the SQLite file was replaced by a restore (of this or
     // another running program) since this module opened it: the windows' figures are of
@@ -152,6 +153,10 @@ private:
     std::map<BalanceIds, double> changeBalances(const std::map<BalanceIds, double> &changes);
     // The next count of `tableName`'s counter for the login day, as a number.
     QString nextNumber(const QString &tableName);
+    // Runs `read`; when the server had ended the connection unseen and no transaction was
+    // open, opens it again and runs `read` once more.
+    template <typename Read>
+    auto readAgainIfCut(Read read) -> decltype(read());
     std::unique_ptr<LookupModel> lookup(const QString &statement, const QVariantList &values,
                                         int keyColumn, int shownColumn);
 

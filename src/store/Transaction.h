@@ -1,7 +1,9 @@
 #pragma once
 
 #include "store/DatabaseError.h"
+#include "store/LockWait.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <optional>
 #include <type_traits>
@@ -30,6 +32,7 @@ public:
     void commit();
 
 private:
+    WritingScope m_writing;
     QSqlDatabase m_database;
     bool m_open = false;
 };
@@ -74,6 +77,8 @@ template <typename Write>
 auto inWriteTransaction(TfrmDM &dm, Write &&write) -> std::invoke_result_t<Write &>
 {
     using Result = std::invoke_result_t<Write &>;
+    QElapsedTimer waited;
+    waited.start();
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction transaction(dm);
@@ -88,7 +93,9 @@ auto inWriteTransaction(TfrmDM &dm, Write &&write) -> std::invoke_result_t<Write
                 return result;
             }
         } catch (const EngineError &error) {
-            if (attempt == kWriteAttempts || !isTransientFailure(error))
+            // A lock waited for in vain is not waited for again: the user hears of it
+            // after kLockWaitMs, not after every attempt's wait.
+            if (attempt == kWriteAttempts || !isTransientFailure(error) || waited.elapsed() >= kLockWaitMs)
                 throw;
         }
         waitBeforeRetry(attempt);

@@ -9,11 +9,13 @@
 #include "documents/PurchaseIn.h"
 #include "documents/TfrmOut_LY.h"
 #include "store/DatabaseError.h"
+#include "store/LockWait.h"
 #include "store/Transaction.h"
 #include "support/TestDatabase.h"
 #include "ui/LineGridModel.h"
 #include "ui/RowsModel.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -321,6 +323,49 @@ TEST_F(ConcurrentSaves, ASaveThatFindsTheFileBusyIsRunAgainAndGoesThrough)
     EXPECT_EQ(balance("A001"), 4);
     EXPECT_EQ(balance("A002"), 4);
     EXPECT_EQ(rowCount("UOut_LY"), 1);
+}
+
+// Another desk holds the lock for longer than a save waits: the save waits once, tells
+// the waiting window how long it has waited, then gives up with the message and keeps
+// nothing (it is not waited for again at every attempt).
+TEST_F(ConcurrentSaves, ASaveThatWaitsInVainGivesUpAfterOneWaitAndSaysWhy)
+{
+    db.dm.SaveWare(itemId("A001"), "5", "1");
+    db.dm.SaveWare(itemId("A002"), "5", "1");
+    std::promise<void> locked, done;
+    std::thread holder([this, &locked, finished = done.get_future()] {
+        Desk other(db);
+        Transaction transaction(other.dm); // the file's write lock
+        if (other.dm.engine() == SqlEngine::PostgreSQL)
+            other.dm.select("select ID from UWare for update"); // the balances' rows
+        locked.set_value();
+        finished.wait_for(std::chrono::milliseconds(3 * kLockWaitMs));
+    });
+    locked.get_future().wait();
+    int notices = 0, longestWait = 0;
+    setLockWaitObserver([&](int waitedMs) {
+        ++notices;
+        longestWait = std::max(longestWait, waitedMs);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        requisitionOfBoth(*this);
+        ADD_FAILURE() << "the save went through a held lock";
+    } catch (const EngineError &error) {
+        EXPECT_EQ(error.text(), "数据正被其他用户使用，本次操作没有保存，请稍后重试。");
+    }
+    const qint64 waited = clock.elapsed();
+    setLockWaitObserver({});
+    done.set_value();
+    holder.join();
+    EXPECT_LT(waited, 2 * kLockWaitMs) << "one wait, not one per attempt";
+    if (!db.onServer()) { // a server waits inside the statement, telling nothing
+        EXPECT_GT(notices, 10);
+        EXPECT_GE(longestWait, kLockWaitMs - 500);
+    }
+    EXPECT_EQ(rowCount("UOut_LY"), 0);
+    EXPECT_EQ(balance("A001"), 5);
 }
 
 // The save locks the balance of A001, then that of A002; the other desk holds A002's

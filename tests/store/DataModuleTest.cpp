@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <functional>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,26 @@ TEST(DataModule, ATextLongerThanItsColumnIsRefusedOnAServerAndNeverCut)
     }
     const QString stored = db.value(QStringLiteral("select SName from SStorage where SName like ?"), {QStringLiteral("库%")}).toString();
     EXPECT_EQ(stored, db.onServer() ? QString() : name);
+}
+
+// What the user reads says what became of the action: a read read nothing, a write (or
+// anything inside a save) saved nothing.
+TEST(DataModule, AFailureSaysWhetherNothingWasReadOrNothingWasSaved)
+{
+    TestDatabase db;
+    const auto failure = [](const std::function<void()> &action) {
+        try {
+            action();
+        } catch (const EngineError &error) {
+            return error.text();
+        }
+        return QString();
+    };
+    const QString missing = QStringLiteral("select * from NoSuchTable");
+    EXPECT_EQ(failure([&] { db.dm.select(missing); }), "数据库操作失败，没能读取数据。");
+    EXPECT_EQ(failure([&] { inWriteTransaction(db.dm, [&] { db.dm.select(missing); }); }),
+              "数据库操作失败，本次操作没有保存。");
+    EXPECT_EQ(failure([&] { db.dm.myESQL("update NoSuchTable set X = 1"); }), "数据库操作失败，本次操作没有保存。");
 }
 
 TEST(DataModule, StorageLookupFollowsTheUserStorages)

@@ -3,10 +3,12 @@
 #include "store/DatabaseError.h"
 #include "store/NewDatabase.h"
 #include "store/TfrmDM.h"
+#include "store/LookupModel.h"
 #include "store/Transaction.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlQuery>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +96,31 @@ TEST_F(ServerConnection, AServerThatGoesAwayDuringASaveKeepsNoneOfItAndTheNextAc
     }
     EXPECT_EQ(db.dm.myRetCount("select * from UIn_CG"), 1);
     EXPECT_EQ(db.dm.myRetCount("select * from UWare"), 0);
+}
+
+TEST_F(ServerConnection, AnIdleDeskWhoseConnectionTheServerEndedWorksAtItsNextAction)
+{
+    TestDatabase db;
+    AppContext context;
+    TfrmDM server(context); // the server's side: it ends the desk's connection
+    server.open(db.location());
+    const auto endDesksConnection = [&] {
+        QSqlQuery pid = db.dm.select("select pg_backend_pid()");
+        ASSERT_TRUE(pid.next());
+        server.select("select pg_terminate_backend(?)", {pid.value(0)});
+        QThread::msleep(200); // the desk's socket hears of it
+    };
+    // A list read first, a lookup of a window, a save: each works once the connection was
+    // opened again, and none of them wrote twice.
+    endDesksConnection();
+    EXPECT_GT(db.dm.myRetCount("select * from SStorage"), 0);
+    endDesksConnection();
+    EXPECT_GT(db.dm.DBComStorage()->rowCount(), 0);
+    endDesksConnection();
+    inWriteTransaction(db.dm, [&] {
+        db.dm.myESQL("insert into UIn_CG (theNum, myDate, theDel) values ('2603150001', '2026-03-15', 0)");
+    });
+    EXPECT_EQ(db.dm.myRetCount("select * from UIn_CG"), 1);
 }
 
 } // namespace
