@@ -131,7 +131,7 @@ QStringList serverTriggers(const DocumentTotals &kind)
     // The totals are the owner's to keep: users may not write them, and the functions
     // read the program's own tables whatever the caller's search_path holds. The lines'
     // triggers run once per statement, so a save of many lines writes its header once.
-    const QString ownersFunction = QStringLiteral("SECURITY DEFINER ") + QLatin1String(kPinnedSearchPath);
+    const QString ownersFunction = QStringLiteral("SECURITY DEFINER ") + QLatin1String(kBooksFunction);
     const QString lines = QLatin1String(kind.lines);
     const QString header = QLatin1String(kind.header);
     const QString added = changeByStatement(kind, changesOf(kind, QStringLiteral("added AS r"), QStringLiteral("+")));

@@ -117,7 +117,7 @@ QString ledgerCheckFunction()
                "    IS DISTINCT FROM (SELECT kccount FROM uwlist w WHERE w.aid = n.aid AND w.sid = n.sid "
                "                      ORDER BY w.id DESC LIMIT 1)) THEN %9 END IF; "
                "%10 RETURN NULL; END $$")
-        .arg(QLatin1String(kPinnedSearchPath), textList(kinds), quotedServerText(LedgerKind::StockCorrected),
+        .arg(QLatin1String(kBooksFunction), textList(kinds), quotedServerText(LedgerKind::StockCorrected),
              quotedServerText(menuRightCode("库存物品一览表")), quotedServerText(LedgerKind::ItemImported),
              quotedServerText(menuRightCode("物品导入")), refusal(QStringLiteral("a ledger row needs its document or right")),
              refusal(QStringLiteral("the running balance does not follow the ledger")),
@@ -154,7 +154,7 @@ BEGIN
   RETURN NULL;
 END $$;
 )SQL")
-        .arg(QLatin1String(kPinnedSearchPath), refusal(QStringLiteral("the balance does not end where its ledger ends")));
+        .arg(QLatin1String(kBooksFunction), refusal(QStringLiteral("the balance does not end where its ledger ends")));
 }
 
 // At commit: a line whose count or delete mark changed is booked as its ledger says.
@@ -170,7 +170,7 @@ QString lineBookedFunction(const BookedLines &kind)
     return QStringLiteral("CREATE OR REPLACE FUNCTION article_booked_%1() RETURNS trigger "
                           "LANGUAGE plpgsql SECURITY DEFINER %2 AS $$ BEGIN "
                           "IF EXISTS (%3) THEN %4 END IF; RETURN NULL; END $$")
-        .arg(QLatin1String(kind.lines), QLatin1String(kPinnedSearchPath), unbookedQuery(kind, keys),
+        .arg(QLatin1String(kind.lines), QLatin1String(kBooksFunction), unbookedQuery(kind, keys),
              refusal(QStringLiteral("a changed line of %1 is not booked in the ledger").arg(QLatin1String(kind.lines))));
 }
 
@@ -182,7 +182,7 @@ QString linesAddedFunction(const DocumentTables &kind)
                           "IF EXISTS (SELECT 1 FROM added a WHERE NOT EXISTS (SELECT 1 FROM %3 h "
                           "  WHERE h.thenum = a.thenum AND h.thetime = now() AND h.thelogin = session_user)) THEN %4 END IF; "
                           "RETURN NULL; END $$")
-        .arg(QString::fromLatin1(kind.lines).toLower(), QLatin1String(kPinnedSearchPath),
+        .arg(QString::fromLatin1(kind.lines).toLower(), QLatin1String(kBooksFunction),
              QString::fromLatin1(kind.header).toLower(),
              refusal(QStringLiteral("lines are added only by their document's save")));
 }

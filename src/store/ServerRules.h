@@ -17,6 +17,12 @@
 // The search_path clause of every function of the rules.
 inline const char *const kPinnedSearchPath = "SET search_path = public, pg_catalog, pg_temp";
 
+// The settings of the functions that check or keep the books at every save: the pinned
+// search_path, and plans that find rows by their keys. A function's plans are kept for
+// the session; one made while a table was still small would scan it whole, at every save,
+// however large it grew.
+inline const char *const kBooksFunction = "SET search_path = public, pg_catalog, pg_temp SET enable_seqscan = off";
+
 // Who the session's program user is, which storages and menu rights they hold, and the
 // row-level security and triggers built on that: storage access by storage ID, the
 // reference tables written only with the right to their maintenance window, a storage
