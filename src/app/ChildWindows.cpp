@@ -21,8 +21,9 @@ bool ChildWindows::isOpen(ChildKind kind) const
     return slot(kind).open;
 }
 
-void ChildWindows::closeAll()
+bool ChildWindows::closeAll()
 {
+    bool allClosed = true;
     for (size_t i = 0; i < m_slots.size(); ++i) {
         Slot &entry = m_slots[i];
         if (!entry.open || entry.window.isNull())
@@ -32,5 +33,8 @@ void ChildWindows::closeAll()
         QWidget *target = qobject_cast<QMdiSubWindow *>(frame) ? frame : entry.window.data();
         if (target->close())
             entry.open = false;
+        else
+            allClosed = false;
     }
+    return allClosed;
 }

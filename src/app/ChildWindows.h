@@ -28,8 +28,9 @@ public:
     void opened(ChildKind kind, QWidget *window);
     bool isOpen(ChildKind kind) const;
 
-    // myfrmClose: closes every open child window, in the order of ChildKind.
-    void closeAll();
+    // myfrmClose: closes every open child window, in the order of ChildKind; false when
+    // one would not close (it asked to keep what its user entered).
+    bool closeAll();
 
 private:
     struct Slot {

@@ -5,7 +5,9 @@
 #include "store/ServerLogins.h"
 #include "store/TfrmDM.h"
 
+#include <QHash>
 #include <QSettings>
+#include <QSqlQuery>
 
 namespace {
 
@@ -52,12 +54,15 @@ LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
         result.grantedCodes << levels.value(0).toString();
 
     QStringList storages;
+    QList<int> storageIds;
     // A storage is granted by key: a renamed storage stays granted under its new name.
-    QSqlQuery access = dm.select(QStringLiteral("SELECT coalesce(SStorage.SName, SLW.SName) FROM SLW "
+    QSqlQuery access = dm.select(QStringLiteral("SELECT coalesce(SStorage.SName, SLW.SName), coalesce(SStorage.ID, 0) FROM SLW "
                                                 "LEFT JOIN SStorage ON SStorage.ID = SLW.SID WHERE (SLW.UID = ?) ORDER BY SLW.ID"),
                                  {id.toInt()});
-    while (access.next())
+    while (access.next()) {
         storages << access.value(0).toString();
+        storageIds << access.value(1).toInt();
+    }
 
     context.CurUserName = userName;
     context.CurUserPass = password;
@@ -67,7 +72,28 @@ LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
     context.RightDelete = remove;
     context.RightExport = exportRight;
     context.UserStorages = storages;
+    context.UserStorageIds = storageIds;
     return result;
+}
+
+void followStorageNames(TfrmDM &dm, AppContext &context)
+{
+    QStringList ids;
+    for (int id : std::as_const(context.UserStorageIds)) {
+        if (id > 0)
+            ids << QString::number(id);
+    }
+    if (ids.isEmpty())
+        return;
+    QHash<int, QString> names;
+    QSqlQuery current = dm.select(QStringLiteral("SELECT ID, SName FROM SStorage WHERE ID IN (%1)").arg(ids.join(QLatin1Char(','))));
+    while (current.next())
+        names.insert(current.value(0).toInt(), current.value(1).toString());
+    for (qsizetype index = 0; index < context.UserStorageIds.size(); ++index) {
+        const auto name = names.constFind(context.UserStorageIds[index]);
+        if (name != names.constEnd())
+            context.UserStorages[index] = *name;
+    }
 }
 
 QString myLoadIni(const QString &folder)

@@ -21,6 +21,10 @@ struct LoginResult {
 LoginResult logIn(TfrmDM &dm, AppContext &context, const QString &userName,
                   const QString &password, const QDate &today);
 
+// The names the user's storages have now: another desk may have renamed one since the
+// login. Which storages they are stays as the login found them.
+void followStorageNames(TfrmDM &dm, AppContext &context);
+
 // The last user name kept in myDefault.ini ([Default] Text) in `folder`; empty when
 // there is no such file or key.
 QString myLoadIni(const QString &folder);

@@ -107,6 +107,15 @@ QWidget *TfrmLogin::buildFields()
     return outer;
 }
 
+void TfrmLogin::showAgain()
+{
+    m_loggedIn = false;
+    m_users->setLookup(m_services.dm.DBComSUser());
+    m_users->setKeyValue(myLoadIni(m_services.context.ConfigDir));
+    m_password->clear();
+    show();
+}
+
 void TfrmLogin::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -24,6 +24,9 @@ public:
     static LoginThrottle::Clock steadyClock();
 
     LookupComboBox *userList() const { return m_users; }
+    // Shows the window for another login ("重新登录"): the users as they are now, the
+    // password empty; closing it without a login ends the program, as at the start.
+    void showAgain();
     QLineEdit *passwordEdit() const { return m_password; }
 
 public Q_SLOTS:

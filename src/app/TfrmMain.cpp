@@ -2,9 +2,12 @@
 
 #include "app/BackgroundArea.h"
 #include "app/ChildMnemonics.h"
+#include "app/LoginService.h"
 #include "stock/StockQuery.h"
 #include "store/AppContext.h"
+#include "store/DatabaseError.h"
 #include "store/DefaultSettings.h"
+#include "store/TfrmDM.h"
 #include "store/MenuTable.h"
 #include "queries/OverviewLists.h"
 #include "ui/Dialogs.h"
@@ -124,6 +127,11 @@ void TfrmMain::buildMenu()
                 connect(action, &QAction::triggered, this, [this, name] { menuItemClick(name); });
         }
     }
+    // Not a right of its own, so outside the position codes: just above "退出".
+    QAction *relogin = new QAction(QStringLiteral("重新登录 &L"), this);
+    relogin->setObjectName(QStringLiteral("ReLogin"));
+    m_topMenus.value(0)->insertAction(m_items.value(QStringLiteral("N8")), relogin);
+    connect(relogin, &QAction::triggered, this, &TfrmMain::logInAgain);
 }
 
 void TfrmMain::buildToolBar()
@@ -143,6 +151,7 @@ void TfrmMain::buildToolBar()
         if (QWidget *button = tools->widgetForAction(action))
             button->setFixedSize(70, 70);
         connect(action, &QAction::triggered, this, [this, item] { menuItemClick(item); });
+        m_toolButtons.insert(item, action);
     }
 }
 
@@ -163,18 +172,43 @@ void TfrmMain::buildStatusBar()
 
 void TfrmMain::applyMenuRights(const QStringList &codes)
 {
+    for (const TopMenuDef &def : mainMenuTable()) {
+        m_topMenus.value(def.digit)->menuAction()->setVisible(!def.governedByRights || def.digit == 0);
+        for (const MenuItemDef &item : def.items)
+            m_items.value(QLatin1String(item.objectName))->setVisible(item.visibleAtStart);
+    }
     for (const QString &code : codes) {
         const int digit = code.left(1).toInt();
-        const int position = code.mid(1, 2).toInt();
-        QMenu *menu = m_topMenus.value(digit);
-        if (!menu || code.size() != 3)
+        const auto position = qsizetype(code.mid(1, 2).toInt());
+        const auto def = std::find_if(mainMenuTable().begin(), mainMenuTable().end(),
+                                      [digit](const TopMenuDef &menu) { return menu.digit == digit; });
+        if (def == mainMenuTable().end() || code.size() != 3 || position >= qsizetype(def->items.size()))
             continue;
-        const QList<QAction *> items = menu->actions();
-        if (position >= items.size())
-            continue;
-        menu->menuAction()->setVisible(true);
-        items.at(position)->setVisible(true);
+        m_topMenus.value(digit)->menuAction()->setVisible(true);
+        m_items.value(QLatin1String(def->items[size_t(position)].objectName))->setVisible(true);
     }
+    for (auto button = m_toolButtons.cbegin(); button != m_toolButtons.cend(); ++button) {
+        const QAction *item = m_items.value(button.key());
+        button.value()->setVisible(!item || item->isVisible());
+    }
+}
+
+void TfrmMain::followLogin()
+{
+    m_userPanel->setText(m_services.context.CurUserName);
+    m_datePanel->setText(m_services.context.LoginDate);
+}
+
+// Asks first, as leaving the program does; a child window that will not close (its user
+// kept unsaved work) keeps the login as it is.
+void TfrmMain::logInAgain()
+{
+    if (!m_services.dialogs.question(this, QStringLiteral("确认要重新登录吗？"), QStringLiteral("重新登录")))
+        return;
+    if (!m_children.closeAll())
+        return;
+    hide();
+    Q_EMIT reloginRequested();
 }
 
 void TfrmMain::menuItemClick(const QString &objectName)
@@ -198,6 +232,15 @@ void TfrmMain::menuItemClick(const QString &objectName)
     if (opener == m_openers.end())
         return; // the item's window does not exist yet
     myfrmClose();
+    try {
+        // A connection the server ended while the desk was idle is opened again, and the
+        // window lists the user's storages under the names they have now.
+        m_services.dm.reconnectIfLost();
+        followStorageNames(m_services.dm, m_services.context);
+    } catch (const DatabaseError &error) {
+        m_services.dialogs.warning(this, error.text(), kProgramTitle);
+        return;
+    }
     opener.value()();
 }
 
@@ -262,8 +305,7 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::FormShow()
 {
     AppContext &context = m_services.context;
-    m_userPanel->setText(context.CurUserName);
-    m_datePanel->setText(context.LoginDate);
+    followLogin();
     loadDefaultSettings(m_services.dm, context);
     raiseStartupAlerts();
 

@@ -23,9 +23,12 @@ class TfrmMain : public QMainWindow {
 public:
     explicit TfrmMain(AppServices services, QWidget *parent = nullptr);
 
-    // Makes the granted menu items visible, by position code, and the top menus that
-    // hold them. Nothing is hidden here.
+    // Shows what a login grants: the menu items of the granted position codes and the
+    // top menus that hold them, everything else as before any login; the tool bar shows
+    // the buttons whose menu items show.
     void applyMenuRights(const QStringList &codes);
+    // The status bar names the user and the login date of the login that just happened.
+    void followLogin();
 
     QAction *menuItem(const QString &objectName) const { return m_items.value(objectName); }
     QMenu *topMenu(int digit) const { return m_topMenus.value(digit); }
@@ -61,6 +64,10 @@ public:
     // Maximised on screens up to 1366 pixels wide, centred in normal state on wider ones.
     static bool opensMaximised(int screenWidth);
 
+Q_SIGNALS:
+    // "重新登录": every child window closed and the main window hidden, a login is due.
+    void reloginRequested();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -73,12 +80,14 @@ private:
     void FormShow();
     void raiseStartupAlerts();
     void showHelp();
+    void logInAgain();
 
     AppServices m_services;
     BackgroundArea *m_area;
     ChildWindows m_children;
     QPointer<HelpWindow> m_help;
     QHash<QString, QAction *> m_items;
+    QHash<QString, QAction *> m_toolButtons; // by the menu item each shares
     QHash<int, QMenu *> m_topMenus;
     QHash<QString, std::function<void()>> m_openers;
     StockListOpener m_loanListOpener;

@@ -72,8 +72,10 @@ int main(int argc, char **argv)
     TfrmLogin login(services);
     QObject::connect(&login, &TfrmLogin::loggedIn, &mainWindow, [&mainWindow](const QStringList &codes) {
         mainWindow.applyMenuRights(codes);
+        mainWindow.followLogin();
         mainWindow.show();
     });
+    QObject::connect(&mainWindow, &TfrmMain::reloginRequested, &login, &TfrmLogin::showAgain);
     login.show();
     return app.exec();
 }

@@ -4,6 +4,8 @@
 #include "store/TfrmDM.h"
 #include "ui/AppServices.h"
 
+#include <QSqlQuery>
+
 using Kind = MaintenanceField::Kind;
 
 MaintenanceMember departmentMember()
@@ -71,15 +73,21 @@ MaintenanceMember storageMember()
         const bool hasStock = services.dm.myRetCount(QStringLiteral("SELECT ID FROM UWare Where SID=?"), {id}) > 0;
         return hasStock ? name + QStringLiteral(" 有物品库存信息，不能删除！") : QString();
     };
-    // The user who creates a storage may work with it. On a server only administrators
-    // write SLW: the server grants a new storage to the program user who made it.
+    // The user who creates a storage may work with it, at once. On a server only
+    // administrators write SLW: the server grants a new storage to the program user who
+    // made it.
     m.afterInsert = [](AppServices &services, const QString &name) {
         if (services.dm.engine() != SqlEngine::PostgreSQL) {
             services.dm.myESQL(QStringLiteral("INSERT INTO SLW (UID, SName, SID) SELECT ?, SName, ID FROM SStorage WHERE SName = ?"),
                                {services.context.CurUserID.toInt(), name});
         }
+        AppContext &context = services.context;
+        if (!context.UserStorages.isEmpty()) { // an empty list: every storage already
+            QSqlQuery made = services.dm.select(QStringLiteral("SELECT ID FROM SStorage WHERE SName = ?"), {name});
+            context.UserStorages << name;
+            context.UserStorageIds << (made.next() ? made.value(0).toInt() : 0);
+        }
     };
-    m.closingMessage = QStringLiteral("如果您新增了仓库，请重新打开软件！");
     return m;
 }
 

@@ -31,6 +31,7 @@ struct AppContext {
     QString RightDelete;
     QString RightExport;
     QStringList UserStorages; // names of the storages the user may work with
+    QList<int> UserStorageIds; // their keys, in the same order (0: a name no storage has)
 
     // The default settings, loaded at the first showing of the main window.
     QString DefaultStorage;   // a storage ID as text

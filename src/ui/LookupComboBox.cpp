@@ -1,10 +1,14 @@
 #include "ui/LookupComboBox.h"
 
+#include <QPointer>
+
 LookupComboBox::LookupComboBox(QWidget *parent) : QComboBox(parent) {}
 
 void LookupComboBox::setLookup(std::unique_ptr<LookupModel> model)
 {
-    LookupModel *old = m_model;
+    // QComboBox::setModel deletes a model it is the parent of; a model it is not is deleted
+    // here.
+    const QPointer<LookupModel> old = m_model;
     m_model = model.release();
     m_model->setParent(this);
     setModel(m_model);

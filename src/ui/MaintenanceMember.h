@@ -61,7 +61,6 @@ struct MaintenanceMember {
     // Runs inside the delete of a row, after its delete, with the row's name.
     std::function<void(AppServices &, const QString &name)> afterDelete;
     std::vector<MaintenanceAction> gridActions;
-    QString closingMessage;  // shown whenever the window closes, when set
     QString statement;       // the grid's query, when the one made from the fields won't do
     // The key proposed by "新增" (a new item's code), when set.
     std::function<QString(AppServices &)> proposeKey;

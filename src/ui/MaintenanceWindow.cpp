@@ -464,7 +464,5 @@ void MaintenanceWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!m_member.closingMessage.isEmpty())
-        m_services.dialogs.information(this, m_member.closingMessage, kProgramTitle);
     event->accept();
 }

@@ -1,10 +1,15 @@
 // Logging in: the checks, what the context gets, the remembered user, the window.
 #include "app/LoginService.h"
 #include "app/TfrmLogin.h"
+#include "app/TfrmMain.h"
+#include "store/ServerLogins.h"
+#include "store/TfrmDM.h"
 #include "store/Passwords.h"
 #include "support/TestDatabase.h"
 #include "ui/LookupComboBox.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -164,6 +169,65 @@ TEST_F(LoginWindow, SuccessHidesTheWindowAndRemembersTheUser)
     next.show();
     EXPECT_EQ(next.userList()->currentText(), QStringLiteral("系统管理员"));
     EXPECT_EQ(next.focusWidget(), next.passwordEdit());
+}
+
+// "重新登录" as another user: every child window closes, the login window comes back, and
+// the menus, the tool bar, the status bar and the storages then follow the new login.
+TEST_F(LoginWindow, LoggingInAgainAsAnotherUserFollowsTheirRightsAndStorages)
+{
+    addUser(db, QStringLiteral("李四"), QStringLiteral("li-4"), QStringLiteral("是"));
+    const QString liId = db.value(QStringLiteral("select ID from SUser where UName='李四'")).toString();
+    db.dm.myESQL(QStringLiteral("insert into SLevel (UID, MNum) values (?, '102')"), {liId.toInt()});
+    db.dm.myESQL(QStringLiteral("insert into SLW (UID, SName, SID) values (?, '物品仓库', 1)"), {liId.toInt()});
+    TfrmMain mainWindow(db.services);
+    TfrmLogin login(db.services);
+    QObject::connect(&login, &TfrmLogin::loggedIn, &mainWindow, [&mainWindow](const QStringList &codes) {
+        mainWindow.applyMenuRights(codes);
+        mainWindow.followLogin();
+        mainWindow.show();
+    });
+    QObject::connect(&mainWindow, &TfrmMain::reloginRequested, &login, &TfrmLogin::showAgain);
+    const auto logInAs = [&](const QString &name, const QString &password) {
+        login.userList()->setKeyValue(name);
+        login.passwordEdit()->setText(password);
+        click(login);
+    };
+    login.show();
+    logInAs(QStringLiteral("系统管理员"), db.adminPassword());
+    ASSERT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(mainWindow.menuItem(QStringLiteral("U1"))->isVisible());
+    auto *child = new QWidget;
+    mainWindow.openChild(ChildKind::Storages, child);
+
+    QAction *relogin = mainWindow.findChild<QAction *>(QStringLiteral("ReLogin"));
+    ASSERT_NE(relogin, nullptr);
+    db.dialogs.answers = {false};
+    relogin->trigger(); // not confirmed: nothing happens
+    EXPECT_TRUE(mainWindow.isVisible());
+    db.dialogs.answers = {true};
+    relogin->trigger();
+    EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("确认要重新登录吗？"));
+    EXPECT_FALSE(mainWindow.childWindows().isOpen(ChildKind::Storages));
+    EXPECT_FALSE(mainWindow.isVisible());
+    ASSERT_TRUE(login.isVisible());
+    EXPECT_TRUE(login.passwordEdit()->text().isEmpty());
+
+    logInAs(QStringLiteral("李四"), QStringLiteral("li-4"));
+    ASSERT_TRUE(mainWindow.isVisible());
+    EXPECT_EQ(db.context.CurUserName, QStringLiteral("李四"));
+    EXPECT_EQ(db.context.UserStorages, QStringList{QStringLiteral("物品仓库")});
+    EXPECT_EQ(mainWindow.findChild<QLabel *>(QStringLiteral("StatusUser"))->text(), QStringLiteral("李四"));
+    EXPECT_FALSE(mainWindow.menuItem(QStringLiteral("U1"))->isVisible());
+    EXPECT_TRUE(mainWindow.menuItem(QStringLiteral("N11"))->isVisible());
+    EXPECT_FALSE(mainWindow.findChild<QAction *>(QStringLiteral("ToolButton_N14"))->isVisible());
+    EXPECT_TRUE(mainWindow.findChild<QAction *>(QStringLiteral("ToolButton_N11"))->isVisible());
+
+    // Another desk renames the storage: the names follow when a window opens.
+    TfrmDM otherDesk(db.context);
+    otherDesk.open(db.location());
+    otherDesk.myESQL(QStringLiteral("update SStorage set SName = '一号库' where ID = 1"));
+    followStorageNames(db.dm, db.context);
+    EXPECT_EQ(db.context.UserStorages, QStringList{QStringLiteral("一号库")});
 }
 
 TEST(LoginThrottle, WrongPasswordsInARowWaitLongerFromTheFourthTry)

@@ -54,7 +54,14 @@ TEST(MainMenu, ShowsEveryItemWithItsCaptionInPositionOrder)
                                   "基础设置【&B】", "帮助【&H】"}));
     // Each item sits at the position its code names, separators counted.
     for (const TopMenuDef &def : mainMenuTable()) {
-        const QList<QAction *> items = window.topMenu(def.digit)->actions();
+        QList<QAction *> items = window.topMenu(def.digit)->actions();
+        // "重新登录" needs no right, so it holds no position code: it sits above "退出".
+        if (def.digit == 0) {
+            const qsizetype relogin = items.indexOf(window.findChild<QAction *>(QStringLiteral("ReLogin")));
+            ASSERT_GE(relogin, 0);
+            EXPECT_EQ(items.at(relogin + 1)->objectName(), QStringLiteral("N8"));
+            items.removeAt(relogin);
+        }
         ASSERT_EQ(items.size(), qsizetype(def.items.size()));
         for (size_t i = 0; i < def.items.size(); ++i)
             EXPECT_EQ(items.at(qsizetype(i))->objectName(), QLatin1String(def.items[i].objectName));
@@ -66,10 +73,10 @@ TEST(MainMenu, ShowsEveryItemWithItsCaptionInPositionOrder)
 TEST(MainMenu, VisibilityFollowsTheGrantedCodes)
 {
     const struct { QStringList codes; QStringList visible; } cases[] = {
-        {{}, {"文件【&F】:退出 &X", "帮助【&H】:帮助 &H|-|朔禾网站 &W|-|关于 &A"}},
-        {{"102"}, {"文件【&F】:退出 &X", "物品【&A】:采购入库单 &2",
+        {{}, {"文件【&F】:重新登录 &L|退出 &X", "帮助【&H】:帮助 &H|-|朔禾网站 &W|-|关于 &A"}},
+        {{"102"}, {"文件【&F】:重新登录 &L|退出 &X", "物品【&A】:采购入库单 &2",
                    "帮助【&H】:帮助 &H|-|朔禾网站 &W|-|关于 &A"}},
-        {{"401", "402", "000"}, {"文件【&F】:用户管理 &U|退出 &X",
+        {{"401", "402", "000"}, {"文件【&F】:用户管理 &U|重新登录 &L|退出 &X",
                                  "基础设置【&B】:部门设置 &U|-|-|物品包设置 &J",
                                  "帮助【&H】:帮助 &H|-|朔禾网站 &W|-|关于 &A"}},
     };
@@ -113,6 +120,13 @@ TEST(MainMenu, ToolBarHasTwelveButtonsThatActOnlyForVisibleItems)
     window.applyMenuRights({QStringLiteral("102")});
     purchase->trigger();
     EXPECT_EQ(opened, 1);
+    // The tool bar shows what the menus show.
+    QStringList shown;
+    for (QAction *action : tools->actions()) {
+        if (action->isVisible())
+            shown << action->text();
+    }
+    EXPECT_EQ(shown, QStringList({"采购单", "帮助", "退出"}));
 
     tools->actions().at(10)->trigger(); // "帮助" works without rights
     ASSERT_NE(window.helpWindow(), nullptr);

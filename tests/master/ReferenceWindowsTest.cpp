@@ -263,6 +263,8 @@ TEST_F(ReferenceWindow, PersonTitleClickSortsAscendingThenDescending)
 TEST_F(ReferenceWindow, NewStorageIsGrantedToItsCreatorAndStockedOnesStay)
 {
     db.context.CurUserID = QStringLiteral("1");
+    db.context.UserStorages = {QStringLiteral("物品仓库")}; // as the login found them
+    db.context.UserStorageIds = {1};
     // The server grants a new storage to the program user who makes it: work as one.
     if (db.onServer()) {
         ASSERT_TRUE(db.dm.signIn(userRoleName(db.dm.database(), QStringLiteral("系统管理员")), db.adminPassword()));
@@ -273,6 +275,7 @@ TEST_F(ReferenceWindow, NewStorageIsGrantedToItsCreatorAndStockedOnesStay)
     button(*window, "ButSave")->click();
     EXPECT_EQ(column(QStringLiteral("select UID || SName from SLW order by ID")),
               QStringList({"1物品仓库", "1二号'库"}));
+    EXPECT_EQ(db.context.UserStorages, QStringList({"物品仓库", "二号'库"})) << "usable without a new login";
 
     db.dm.myESQL(QStringLiteral("insert into UWare (AID, SID, WCount) values (5, 1, 0)"));
     choose(*window, QStringLiteral("仓库名称"), QStringLiteral("物品仓库"));
@@ -283,9 +286,6 @@ TEST_F(ReferenceWindow, NewStorageIsGrantedToItsCreatorAndStockedOnesStay)
     choose(*window, QStringLiteral("仓库名称"), QStringLiteral("二号'库"));
     button(*window, "ButDel")->click();
     EXPECT_EQ(column(QStringLiteral("select SName from SStorage")), QStringList{"物品仓库"});
-
-    window->close();
-    EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("如果您新增了仓库，请重新打开软件！"));
 }
 
 TEST_F(ReferenceWindow, Screenshot)
