@@ -62,6 +62,9 @@ QIcon glyph(const QString &caption, const QColor &colour)
     return QIcon(pixmap);
 }
 
+// "数据迁移": shown to those who hold the right to "用户管理".
+const QString kMoveItem = QStringLiteral("MoveDatabase");
+
 QLabel *statusPanel(const QString &text, int width, Qt::Alignment alignment)
 {
     auto *panel = new QLabel(text);
@@ -127,10 +130,18 @@ void TfrmMain::buildMenu()
                 connect(action, &QAction::triggered, this, [this, name] { menuItemClick(name); });
         }
     }
-    // Not a right of its own, so outside the position codes: just above "退出".
+    // Two items that are no rights of their own, so outside the position codes, just above
+    // "退出": "数据迁移" for those who manage users, "重新登录" for everyone.
+    QMenu *file = m_topMenus.value(0);
+    QAction *move = new QAction(QStringLiteral("数据迁移 &M"), this);
+    move->setObjectName(kMoveItem);
+    move->setVisible(false);
+    file->insertAction(m_items.value(QStringLiteral("N8")), move);
+    m_items.insert(kMoveItem, move);
+    connect(move, &QAction::triggered, this, [this] { menuItemClick(kMoveItem); });
     QAction *relogin = new QAction(QStringLiteral("重新登录 &L"), this);
     relogin->setObjectName(QStringLiteral("ReLogin"));
-    m_topMenus.value(0)->insertAction(m_items.value(QStringLiteral("N8")), relogin);
+    file->insertAction(m_items.value(QStringLiteral("N8")), relogin);
     connect(relogin, &QAction::triggered, this, &TfrmMain::logInAgain);
 }
 
@@ -187,6 +198,7 @@ void TfrmMain::applyMenuRights(const QStringList &codes)
         m_topMenus.value(digit)->menuAction()->setVisible(true);
         m_items.value(QLatin1String(def->items[size_t(position)].objectName))->setVisible(true);
     }
+    m_items.value(kMoveItem)->setVisible(m_items.value(QStringLiteral("U1"))->isVisible());
     for (auto button = m_toolButtons.cbegin(); button != m_toolButtons.cend(); ++button) {
         const QAction *item = m_items.value(button.key());
         button.value()->setVisible(!item || item->isVisible());

@@ -1,5 +1,6 @@
 #include "app/WindowOpeners.h"
 
+#include "admin/MoveDatabaseDialog.h"
 #include "admin/TfrmAbout.h"
 #include "admin/TfrmBImage.h"
 #include "admin/TfrmBackup.h"
@@ -123,6 +124,7 @@ void installWindowOpeners(TfrmMain &mainWindow, AppServices services)
 {
     installOverviewLists(mainWindow, services);
     installQueryWindowOpeners(mainWindow, services);
+    installModalOpener<MoveDatabaseDialog>(mainWindow, "MoveDatabase", services);
     const struct {
         const char *item;
         ChildKind kind;

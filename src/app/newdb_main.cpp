@@ -49,24 +49,6 @@ private:
     QElapsedTimer m_clock;
 };
 
-void printFigures(QTextStream &out, const MoveReport &report)
-{
-    out << QStringLiteral("%1 %2 %3  %4").arg(QStringLiteral("表"), -14).arg(QStringLiteral("源行数"), 10)
-               .arg(QStringLiteral("目标行数"), 10).arg(QStringLiteral("数值之和")) << '\n';
-    for (const TableFigures &table : report.tables) {
-        out << QStringLiteral("%1 %2 %3  %4").arg(table.table, -14).arg(table.sourceRows, 10).arg(table.targetRows, 10)
-                   .arg(table.sourceSums == table.targetSums ? QStringLiteral("一致") : QStringLiteral("不一致"));
-        if (!table.agrees())
-            out << QStringLiteral("  ←");
-        out << '\n';
-        for (qsizetype i = 0; i < table.columns.size() && i < table.sourceSums.size() && i < table.targetSums.size(); ++i) {
-            if (table.sourceSums.at(i) != table.targetSums.at(i))
-                out << QStringLiteral("    %1: %2 / %3").arg(table.columns.at(i), table.sourceSums.at(i), table.targetSums.at(i))
-                    << '\n';
-        }
-    }
-}
-
 int move(const QString &source, const QString &target)
 {
     QTextStream out(stdout);
@@ -75,8 +57,7 @@ int move(const QString &source, const QString &target)
     const DatabaseLocation to = DatabaseLocation::fromSetting(target);
     ProgressLines progress(out);
     const MoveReport report = moveDatabase(from, to, std::ref(progress));
-    if (!report.tables.empty())
-        printFigures(out, report);
+    out << moveFiguresText(report);
     for (const QString &missing : report.missingFiles)
         err << QStringLiteral("缺少附件文件：%1").arg(missing) << '\n';
     if (!report.success) {

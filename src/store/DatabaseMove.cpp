@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QUrl>
 #include <QUuid>
 
@@ -617,4 +618,27 @@ MoveReport moveDatabase(const DatabaseLocation &from, const DatabaseLocation &to
         report.technical = QString::fromLocal8Bit(error.what());
     }
     return report;
+}
+
+QString moveFiguresText(const MoveReport &report)
+{
+    if (report.tables.empty())
+        return {};
+    QString text;
+    QTextStream out(&text);
+    out << QStringLiteral("%1 %2 %3  %4").arg(QStringLiteral("表"), -14).arg(QStringLiteral("源行数"), 10)
+               .arg(QStringLiteral("目标行数"), 10).arg(QStringLiteral("数值之和")) << '\n';
+    for (const TableFigures &table : report.tables) {
+        out << QStringLiteral("%1 %2 %3  %4").arg(table.table, -14).arg(table.sourceRows, 10).arg(table.targetRows, 10)
+                   .arg(table.sourceSums == table.targetSums ? QStringLiteral("一致") : QStringLiteral("不一致"));
+        if (!table.agrees())
+            out << QStringLiteral("  ←");
+        out << '\n';
+        for (qsizetype i = 0; i < table.columns.size() && i < table.sourceSums.size() && i < table.targetSums.size(); ++i) {
+            if (table.sourceSums.at(i) != table.targetSums.at(i))
+                out << QStringLiteral("    %1: %2 / %3").arg(table.columns.at(i), table.sourceSums.at(i), table.targetSums.at(i))
+                    << '\n';
+        }
+    }
+    return text;
 }

@@ -57,6 +57,10 @@ struct MoveReport {
     QStringList missingFiles;         // attached files the file's UAFiles names but its folder lacks
 };
 
+// The comparison, table by table, as lines of text: the rows of both sides and whether
+// the sums agree, with each column whose sums differ. Empty when nothing was compared.
+QString moveFiguresText(const MoveReport &report);
+
 // Called with the table being copied, the rows done and its rows in all. It may throw
 // to stop the move (a cancel button): nothing is kept then.
 using MoveProgress = std::function<void(const QString &table, qint64 done, qint64 total)>;

@@ -109,7 +109,7 @@ TEST_F(Users, ANewUserGetsTheDefaultPasswordAndNoRights)
         if (item->isVisible())
             fileItems << item->text();
     }
-    EXPECT_EQ(fileItems, QStringList{"退出 &X"});
+    EXPECT_EQ(fileItems, QStringList({"重新登录 &L", "退出 &X"}));
     EXPECT_TRUE(main.topMenu(5)->menuAction()->isVisible());
 }
 

@@ -55,12 +55,14 @@ TEST(MainMenu, ShowsEveryItemWithItsCaptionInPositionOrder)
     // Each item sits at the position its code names, separators counted.
     for (const TopMenuDef &def : mainMenuTable()) {
         QList<QAction *> items = window.topMenu(def.digit)->actions();
-        // "重新登录" needs no right, so it holds no position code: it sits above "退出".
+        // "数据迁移" and "重新登录" are no rights of their own, so they hold no position code:
+        // they sit above "退出".
         if (def.digit == 0) {
-            const qsizetype relogin = items.indexOf(window.findChild<QAction *>(QStringLiteral("ReLogin")));
-            ASSERT_GE(relogin, 0);
-            EXPECT_EQ(items.at(relogin + 1)->objectName(), QStringLiteral("N8"));
-            items.removeAt(relogin);
+            const qsizetype move = items.indexOf(window.findChild<QAction *>(QStringLiteral("MoveDatabase")));
+            ASSERT_GE(move, 0);
+            EXPECT_EQ(items.at(move + 1)->objectName(), QStringLiteral("ReLogin"));
+            EXPECT_EQ(items.at(move + 2)->objectName(), QStringLiteral("N8"));
+            items.remove(move, 2);
         }
         ASSERT_EQ(items.size(), qsizetype(def.items.size()));
         for (size_t i = 0; i < def.items.size(); ++i)
@@ -76,7 +78,7 @@ TEST(MainMenu, VisibilityFollowsTheGrantedCodes)
         {{}, {"文件【&F】:重新登录 &L|退出 &X", "帮助【&H】:帮助 &H|-|朔禾网站 &W|-|关于 &A"}},
         {{"102"}, {"文件【&F】:重新登录 &L|退出 &X", "物品【&A】:采购入库单 &2",
                    "帮助【&H】:帮助 &H|-|朔禾网站 &W|-|关于 &A"}},
-        {{"401", "402", "000"}, {"文件【&F】:用户管理 &U|重新登录 &L|退出 &X",
+        {{"401", "402", "000"}, {"文件【&F】:用户管理 &U|数据迁移 &M|重新登录 &L|退出 &X",
                                  "基础设置【&B】:部门设置 &U|-|-|物品包设置 &J",
                                  "帮助【&H】:帮助 &H|-|朔禾网站 &W|-|关于 &A"}},
     };

@@ -18,10 +18,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-// Items that open no child window or dialog: "退出 &X" ends the program, "帮助 &H" shows
-// the manual in a window of its own (HelpWindowTest), "朔禾网站 &W" hands an address to
-// the desktop.
-inline const QStringList kItemsWithoutWindow = {"N8", "H2", "N4"};
+// Items that open no child window or dialog: "退出 &X" ends the program, "重新登录 &L"
+// shows the login window again (LoginTest), "帮助 &H" shows the manual in a window of its
+// own (HelpWindowTest), "朔禾网站 &W" hands an address to the desktop.
+inline const QStringList kItemsWithoutWindow = {"N8", "ReLogin", "H2", "N4"};
 
 struct OpenedWindow {
     QString objectName;
