@@ -1,5 +1,6 @@
 #include "app/TfrmMain.h"
 
+#include "admin/TfrmChangePass.h"
 #include "app/BackgroundArea.h"
 #include "app/ChildMnemonics.h"
 #include "app/LoginService.h"
@@ -9,6 +10,7 @@
 #include "store/DefaultSettings.h"
 #include "store/TfrmDM.h"
 #include "store/MenuTable.h"
+#include "store/Passwords.h"
 #include "queries/OverviewLists.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -209,6 +211,16 @@ void TfrmMain::followLogin()
 {
     m_userPanel->setText(m_services.context.CurUserName);
     m_datePanel->setText(m_services.context.LoginDate);
+}
+
+void TfrmMain::askForOwnPassword()
+{
+    if (m_services.context.CurUserPass != kDefaultPassword)
+        return;
+    m_services.dialogs.information(this, QStringLiteral("您的密码还是初始密码 %1，请现在改为您自己的密码。").arg(kDefaultPassword),
+                                   kProgramTitle);
+    TfrmChangePass dialog(m_services, this);
+    dialog.exec();
 }
 
 // Asks first, as leaving the program does; a child window that will not close (its user

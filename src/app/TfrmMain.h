@@ -29,6 +29,10 @@ public:
     void applyMenuRights(const QStringList &codes);
     // The status bar names the user and the login date of the login that just happened.
     void followLogin();
+    // A user who logged in with the default password (a new user, one whose password an
+    // administrator reset, every user after a move between the editions) is asked to
+    // choose their own, in "修改密码".
+    void askForOwnPassword();
 
     QAction *menuItem(const QString &objectName) const { return m_items.value(objectName); }
     QMenu *topMenu(int digit) const { return m_topMenus.value(digit); }

@@ -74,6 +74,7 @@ int main(int argc, char **argv)
         mainWindow.applyMenuRights(codes);
         mainWindow.followLogin();
         mainWindow.show();
+        mainWindow.askForOwnPassword();
     });
     QObject::connect(&mainWindow, &TfrmMain::reloginRequested, &login, &TfrmLogin::showAgain);
     login.show();

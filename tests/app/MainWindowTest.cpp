@@ -6,6 +6,7 @@
 #include "app/TfrmMain.h"
 #include "app/WindowOpeners.h"
 #include "store/MenuTable.h"
+#include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
 #include "ui/HelpWindow.h"
 #include "ui/LookupComboBox.h"
@@ -87,6 +88,30 @@ TEST(MainMenu, VisibilityFollowsTheGrantedCodes)
         TfrmMain window(db.services);
         window.applyMenuRights(c.codes);
         EXPECT_EQ(visibleItems(window), c.visible) << c.codes.join(',').toStdString();
+    }
+}
+
+TEST(MainWindow, ALoginWithTheDefaultPasswordIsAskedToChooseItsOwn)
+{
+    TestDatabase db;
+    TfrmMain window(db.services);
+    for (const QString &password : {QStringLiteral("own-one"), QStringLiteral("470953")}) {
+        db.dialogs.messages.clear();
+        db.context.CurUserPass = password;
+        QString shown;
+        QPointer<QTimer> waiting = whenModalShown([&shown](QWidget &dialog) {
+            shown = dialog.objectName();
+            dialog.close();
+        });
+        window.askForOwnPassword();
+        delete waiting.data();
+        if (password == QStringLiteral("own-one")) {
+            EXPECT_TRUE(db.dialogs.messages.isEmpty());
+            EXPECT_TRUE(shown.isEmpty());
+        } else {
+            EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("您的密码还是初始密码 470953，请现在改为您自己的密码。"));
+            EXPECT_EQ(shown, QStringLiteral("frmChangePass"));
+        }
     }
 }
 
