@@ -32,8 +32,11 @@ void setFolders(AppContext &context, const AppFolders &folders)
 
 int main(int argc, char **argv)
 {
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+    const StartOptions &options = commandLine.options;
     ArticleApplication app(argc, argv);
-    const StartOptions options = readCommandLine(app);
     QtDialogs dialogs;
     app.setDialogs(&dialogs);
     showLockWaits();

@@ -1,7 +1,10 @@
-// The program's command line, run as the user runs it: the version from the build, the
-// options in the help, an unknown option refused before any window opens.
+// The programs' command lines, run as a user runs them in a terminal without a display:
+// the version from the build, the options in the help, an unknown option refused with the
+// usage text and status 2 before any window system is touched.
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,29 +15,54 @@ struct ProgramRun {
     QString errors; // standard error
 };
 
-ProgramRun runProgram(const QStringList &arguments)
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &folder = {})
 {
-    QProcess program;
-    program.start(QCoreApplication::applicationDirPath() + "/article", arguments);
-    EXPECT_TRUE(program.waitForFinished(30000));
-    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
-            QString::fromUtf8(program.readAllStandardError())};
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(display));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-TEST(CommandLine, VersionHelpAndUnknownOptions)
+TEST(CommandLine, VersionHelpAndUnknownOptionsWorkWithoutADisplay)
 {
-    const ProgramRun version = runProgram({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output.trimmed(), QStringLiteral("朔禾物品管理软件 " ARTICLE_VERSION));
+    const struct {
+        const char *program;
+        const char *version;
+        QStringList options;
+    } programs[] = {
+        {"article", "朔禾物品管理软件 " ARTICLE_VERSION, {"--database <TEXT>", "--choose-database", "--new-database"}},
+        {"article-newdb", "article-newdb " ARTICLE_VERSION, {"--from"}},
+    };
+    for (const auto &p : programs) {
+        SCOPED_TRACE(p.program);
+        const ProgramRun version = runProgram(QLatin1String(p.program), {"--version"});
+        EXPECT_EQ(version.exitCode, 0) << version.errors.toStdString();
+        EXPECT_EQ(version.output.trimmed(), QString::fromUtf8(p.version));
 
-    const ProgramRun help = runProgram({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    for (const char *option : {"--database <TEXT>", "--choose-database", "--new-database", "--version", "--help"})
-        EXPECT_TRUE(help.output.contains(option)) << option << "\n" << help.output.toStdString();
+        const ProgramRun help = runProgram(QLatin1String(p.program), {"--help"});
+        EXPECT_EQ(help.exitCode, 0) << help.errors.toStdString();
+        for (const QString &option : p.options + QStringList{"--version", "--help"})
+            EXPECT_TRUE(help.output.contains(option)) << option.toStdString() << "\n" << help.output.toStdString();
 
-    const ProgramRun unknown = runProgram({"--no-such-option"});
-    EXPECT_NE(unknown.exitCode, 0);
-    EXPECT_TRUE(unknown.errors.contains("no-such-option")) << unknown.errors.toStdString();
+        const ProgramRun unknown = runProgram(QLatin1String(p.program), {"--no-such-option"});
+        EXPECT_EQ(unknown.exitCode, 2);
+        EXPECT_TRUE(unknown.errors.contains("no-such-option")) << unknown.errors.toStdString();
+        EXPECT_TRUE(unknown.errors.contains("--help")) << "the usage text follows";
+    }
+}
+
+TEST(CommandLine, NewDatabaseRefusesATargetThatLooksLikeAnOption)
+{
+    QTemporaryDir folder;
+    const ProgramRun run = runProgram(QStringLiteral("article-newdb"), {"--", "-x.edb"}, folder.path());
+    EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("-x.edb"))));
 }
 
 } // namespace
