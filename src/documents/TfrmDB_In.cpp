@@ -42,6 +42,25 @@ TfrmDB_In::TfrmDB_In(AppServices services, QWidget *parent)
 {
 }
 
+void TfrmDB_In::showEvent(QShowEvent *event)
+{
+    DocumentWindow::showEvent(event);
+    if (m_storagesTold)
+        return;
+    m_storagesTold = true;
+    const auto *storages = qobject_cast<LookupComboBox *>(field(kSource));
+    if (storages->count() >= 2)
+        return;
+    QStringList names;
+    for (int row = 0; row < storages->count(); ++row)
+        names << storages->itemText(row);
+    m_services.dialogs.information(
+        this,
+        QStringLiteral("调拨需要两个您有权使用的仓库，您现在只能使用：%1。请先在“仓库设置”中建立仓库，或请管理员为您增加仓库权限。")
+            .arg(names.isEmpty() ? QStringLiteral("（没有仓库）") : names.join(QStringLiteral("、"))),
+        kProgramTitle);
+}
+
 Transfer::Header TfrmDB_In::header() const
 {
     return {storageId(kSource), storageName(kSource), storageId(kDestination), storageName(kDestination),

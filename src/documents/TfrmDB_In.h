@@ -12,10 +12,15 @@ public:
     explicit TfrmDB_In(AppServices services, QWidget *parent = nullptr);
 
 protected:
+    // A user who may use fewer than two storages hears at once that no transfer of
+    // theirs can be saved, and which storages they have.
+    void showEvent(QShowEvent *event) override;
     std::optional<DocumentRefusal> check() override;
     QString write() override;
     void findItem() override;
 
 private:
     Transfer::Header header() const;
+
+    bool m_storagesTold = false;
 };

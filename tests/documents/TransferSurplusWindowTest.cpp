@@ -73,6 +73,25 @@ TEST_F(StockWindows, TransferLooksUpOnlyBetweenTwoDifferentStoragesAndMovesTheSt
     EXPECT_EQ(window.lines().cell(1, ItemId), QString());
 }
 
+// A user kept to one storage can never save a transfer: the window says so as it opens,
+// naming the storage; with two storages it says nothing.
+TEST_F(StockWindows, TransferTellsAUserWithFewerThanTwoStoragesAsItOpens)
+{
+    db.context.UserStorages = {QStringLiteral("物品仓库")};
+    {
+        TfrmDB_In window(db.services);
+        window.show();
+        EXPECT_EQ(db.dialogs.lastText(),
+                  "调拨需要两个您有权使用的仓库，您现在只能使用：物品仓库。请先在“仓库设置”中建立仓库，或请管理员为您增加仓库权限。");
+        EXPECT_TRUE(saveScreenshot(window, "transfer-one-storage"));
+    }
+    db.dialogs.messages.clear();
+    db.context.UserStorages = {QStringLiteral("物品仓库"), QStringLiteral("工具仓库")};
+    TfrmDB_In window(db.services);
+    window.show();
+    EXPECT_TRUE(db.dialogs.messages.isEmpty());
+}
+
 TEST_F(StockWindows, TransferLinesCarryNoPriceWithZeroPriceOnAndAnotherSourceEmptiesThem)
 {
     db.context.ZeroPriceDB = true;
