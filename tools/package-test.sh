@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian package DEB as a user would and checks the installed program:
 #   tools/package-test.sh DEB SAVE_HELPER
-# As root the package is installed with apt (which proves its dependencies are declared
-# and available) and removed again at the end; otherwise it is unpacked into a temporary
-# folder after a simulated apt install. Then, as an unprivileged user with a home of its
+# First lintian checks the package as Debian would: any error or warning fails (a tag the
+# package keeps on purpose is overridden inside it, with the reason). As root the package
+# is installed with apt (which proves its dependencies are declared and available) and
+# removed again at the end; otherwise it is unpacked into a temporary folder after a
+# simulated apt install. Then, as an unprivileged user with a home of its
 # own, the installed program prints its version, starts offscreen, creates its database
 # in the user's data folder, and SAVE_HELPER saves a document there. The desktop file
 # and the AppStream metadata are validated as installed.
@@ -22,6 +24,8 @@ trap cleanup EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
 
 echo "== $deb"
+echo "== lintian"
+lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n fonts-noto-cjk; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
