@@ -19,7 +19,6 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <filesystem>
@@ -310,7 +309,8 @@ QString upgradeCopyPath(TfrmDM &dm, const QString &tag)
 {
     if (!dm.location().isServer())
         return dm.database().databaseName() + QLatin1Char('.') + tag + QStringLiteral(".bak");
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Data/ in the program's data folder, where the file edition keeps its database too.
+    const QString folder = dm.context().DataDir + QStringLiteral("Data");
     QDir().mkpath(folder);
     return folder + QLatin1Char('/') + dm.database().databaseName() + QLatin1Char('-') + tag + QStringLiteral(".dump");
 }

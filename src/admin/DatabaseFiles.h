@@ -21,7 +21,8 @@ class TfrmDM;
 QString backupPath(const QString &folder, const QString &loginDate, bool server = false);
 
 // Where the copy kept before a schema upgrade or a restore goes: beside the SQLite
-// file, or in the program's data folder for a server database; `tag` names the copy.
+// file, or for a server database in Data/ of the program's data folder (the context's
+// DataDir: ~/.local/share/article/Data/ when installed); `tag` names the copy.
 QString upgradeCopyPath(TfrmDM &dm, const QString &tag);
 
 // Why the current user may not back up or restore the open database, or empty text. On

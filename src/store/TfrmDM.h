@@ -39,6 +39,8 @@ public:
     bool signIn(const QString &role, const QString &password);
     QSqlDatabase database() const;
     const DatabaseLocation &location() const { return m_location; }
+    // The program-wide state it was made with: its folders say where copies of the data go.
+    const AppContext &context() const { return m_context; }
     // The engine of the open connection, read from its driver.
     SqlEngine engine() const;
     // Opens the server connection again when it broke (a server restart, a network cut).

@@ -332,6 +332,11 @@ TEST_F(Restore, AGoodBackupReplacesTheDataAndLaterWritesSurviveARestart)
     const QString prefix = QStringLiteral("数据恢复成功！\n恢复前的数据已保存为：");
     ASSERT_TRUE(message.startsWith(prefix)) << message.toStdString();
     const QString kept = message.mid(prefix.size());
+    // Beside the database file, or a server's dump in Data/ of the program's data folder.
+    const QString keptFolder = db.onServer() ? QDir(db.context.DataDir + QStringLiteral("Data")).absolutePath()
+                                             : QFileInfo(db.dm.database().databaseName()).absolutePath();
+    EXPECT_EQ(QFileInfo(kept).absolutePath(), keptFolder);
+    EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     EXPECT_TRUE(restoreFrom(kept).startsWith(QStringLiteral("数据恢复成功！")));
     EXPECT_TRUE(departments(db.dm.database()).contains("备份之后"));
     EXPECT_FALSE(departments(db.dm.database()).contains("恢复之后"));

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QStandardPaths>
 
@@ -86,6 +87,7 @@ TEST(SchemaUpgrade, AServerDatabaseOfAnOlderVersionIsDumpedAndUpgraded)
     const QString copy = message.mid(message.lastIndexOf(QStringLiteral("：")) + 1);
     EXPECT_TRUE(copy.endsWith(".dump")) << message.toStdString();
     EXPECT_TRUE(QFile::exists(copy)) << copy.toStdString();
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(db.context.DataDir + "Data").absolutePath());
 
     // Every user became a login with the password they had (the default for none), and
     // the database keeps no password.
