@@ -20,7 +20,6 @@ build: deps $(BUILD)/CMakeCache.txt
 
 run: build
 	@mkdir -p $(BIN)/Data $(BIN)/Image $(BIN)/Files
-	@test -f $(BIN)/Data/db.edb || $(BIN)/article-newdb $(BIN)/Data/db.edb
 	@tools/start.sh $(BIN)/article $(VNC_PORT)
 
 package: build

@@ -23,7 +23,10 @@ CommandLine readCommandLine(int &argc, char **argv)
                                     QStringLiteral("启动时先打开“数据库连接”窗口，选择数据库。"));
     const QCommandLineOption create(QStringLiteral("new-database"),
                                     QStringLiteral("还没有数据库时，不必询问，直接新建本机数据库。"));
-    parser.addOptions({database, choose, create});
+    const QCommandLineOption organisation(QStringLiteral("organisation"),
+                                          QStringLiteral("与 --new-database 一起：新数据库的单位名称。"),
+                                          QStringLiteral("NAME"));
+    parser.addOptions({database, choose, create, organisation});
     if (!parser.parse(app.arguments())) {
         QTextStream(stderr) << parser.errorText() << "\n\n" << parser.helpText();
         return {{}, 2};
@@ -36,5 +39,5 @@ CommandLine readCommandLine(int &argc, char **argv)
         QTextStream(stdout) << kProgramTitle << ' ' << QCoreApplication::applicationVersion() << '\n';
         return {{}, 0};
     }
-    return {{parser.isSet(choose), parser.isSet(create)}, std::nullopt};
+    return {{parser.isSet(choose), parser.isSet(create), parser.value(organisation).trimmed()}, std::nullopt};
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <optional>
 
 // What the command line asks of the start. --database TEXT is read by chooseDatabase.
 struct StartOptions {
     bool chooseDatabase = false; // --choose-database: the connection dialog at once
     bool newDatabase = false;    // --new-database: at the first start, create without asking
+    QString organisation;        // --organisation NAME: the new database's 单位名称
 };
 
 // The options, or the exit status the program ends with at once: --help and --version

@@ -48,14 +48,16 @@ std::optional<QString> problemBeforeOpening(const StartOptions &options, const D
     if (!isFirstStart(location, defaultFile))
         return QString(); // nothing in the way: open it
     FirstStartDialog::Choice choice = FirstStartDialog::Choice::NewDatabase;
+    NewDatabaseSettings settings{options.organisation, QString()};
     if (!options.newDatabase) {
         FirstStartDialog ask(defaultFile);
         ask.exec();
         choice = ask.choice();
+        settings.organisation = ask.organisation();
     }
     switch (choice) {
     case FirstStartDialog::Choice::NewDatabase:
-        return createProgramDatabase(location);
+        return createProgramDatabase(location, settings);
     case FirstStartDialog::Choice::Connect:
         return QStringLiteral("请选择网络数据库服务器，或已有的数据文件。");
     case FirstStartDialog::Choice::Quit:
@@ -131,10 +133,10 @@ bool isFirstStart(const DatabaseLocation &location, const QString &defaultFile)
     return !location.isServer() && location.target == defaultFile && !QFileInfo::exists(defaultFile);
 }
 
-QString createProgramDatabase(const DatabaseLocation &location)
+QString createProgramDatabase(const DatabaseLocation &location, const NewDatabaseSettings &settings)
 {
     try {
-        createDatabase(location);
+        createDatabase(location, settings);
         return {};
     } catch (const DatabaseError &error) {
         return error.text();

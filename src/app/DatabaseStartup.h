@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "store/DatabaseLocation.h"
+#include "store/NewDatabase.h"
 
 #include <QString>
 #include <optional>
@@ -36,4 +37,4 @@ bool isFirstStart(const DatabaseLocation &location, const QString &defaultFile);
 
 // Creates the program's new database at `location`, as article-newdb does. Returns why
 // it could not, or empty text.
-QString createProgramDatabase(const DatabaseLocation &location);
+QString createProgramDatabase(const DatabaseLocation &location, const NewDatabaseSettings &settings);

@@ -1,5 +1,6 @@
-// article-newdb TARGET: writes a new database into a new SQLite file, or into an empty
-// PostgreSQL database named in libpq's terms (a postgresql:// URI or key=value text).
+// article-newdb --organisation NAME TARGET: writes a new database for the organisation NAME
+// into a new SQLite file, or into an empty PostgreSQL database named in libpq's terms (a
+// postgresql:// URI or key=value text).
 // article-newdb --from SOURCE TARGET: moves the database SOURCE (a file, or a server
 // database) into TARGET (an empty server database, or a new file), see DatabaseMove.h.
 #include "store/DatabaseError.h"
@@ -20,15 +21,20 @@ void describe(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(QStringLiteral(
         "新建本程序的数据库，或在文件与服务器之间移动数据库。\n\n"
-        "  article-newdb PATH\n"
-        "  article-newdb postgresql://USER@HOST:PORT/DBNAME\n"
-        "  article-newdb 'host=HOST port=PORT user=USER dbname=DBNAME'\n"
+        "  article-newdb --organisation 单位名称 PATH\n"
+        "  article-newdb --organisation 单位名称 [--admin-password 密码] postgresql://USER@HOST:PORT/DBNAME\n"
+        "  article-newdb --organisation 单位名称 [--admin-password 密码] 'host=HOST port=PORT user=USER dbname=DBNAME'\n"
         "  article-newdb --from FILE.edb SERVER   文件中的数据库移到服务器上的空数据库\n"
         "  article-newdb --from SERVER FILE.edb   服务器上的数据库移到新文件"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("from"), QStringLiteral("要移动的数据库：文件，或服务器的连接设置。"),
                       QStringLiteral("SOURCE")});
+    parser.addOption({QStringLiteral("organisation"),
+                      QStringLiteral("新数据库的单位名称（必填），印在每张单据和导出的表格上。"), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("admin-password"),
+                      QStringLiteral("服务器上的新数据库：系统管理员的密码。不给出时为 470953，第一次登录时要求修改。"),
+                      QStringLiteral("PASSWORD")});
     parser.addPositionalArgument(QStringLiteral("TARGET"), QStringLiteral("新数据库：文件，或服务器上空数据库的连接设置。"));
 }
 
@@ -72,11 +78,11 @@ int move(const QString &source, const QString &target)
     return 0;
 }
 
-int create(const QString &target)
+int create(const QString &target, const NewDatabaseSettings &settings)
 {
     const DatabaseLocation location = DatabaseLocation::fromSetting(target);
     try {
-        createDatabase(location);
+        createDatabase(location, settings);
     } catch (const DatabaseError &error) {
         QTextStream(stderr) << error.text() << '\n';
         return 1;
@@ -116,5 +122,11 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(QStringLiteral("from")))
         return move(source, targets.first());
-    return create(targets.first());
+    const NewDatabaseSettings settings{parser.value(QStringLiteral("organisation")).trimmed(),
+                                       parser.value(QStringLiteral("admin-password"))};
+    if (settings.organisation.isEmpty()) {
+        err << QStringLiteral("请用 --organisation 给出新数据库的单位名称。") << "\n\n" << parser.helpText();
+        return kUsageStatus;
+    }
+    return create(targets.first(), settings);
 }

@@ -4,11 +4,13 @@
 #include "reports/ReportRenderer.h"
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
+#include "store/NewDatabase.h"
 #include "store/TfrmDM.h"
 #include "ui/AppServices.h"
 #include "ui/Dialogs.h"
 
 #include <QPrinter>
+#include <QSqlQuery>
 
 namespace {
 
@@ -22,7 +24,9 @@ ReportData documentData(TfrmDM &dm, const PrintedKind &kind, const QString &numb
     };
     ReportData data;
     data.printTime = printTime;
-    data.sets.insert(kUnitSet, read(QStringLiteral("select * from SUnit"), {}));
+    QSqlQuery unit = dm.select(QStringLiteral("select UName from SUnit"));
+    const QString organisation = unit.next() ? printedOrganisationName(unit.value(0).toString()) : QString();
+    data.sets.insert(kUnitSet, DataSet{{QStringLiteral("UName")}, {{organisation}}});
     data.sets.insert(kKindSet, read(QStringLiteral("select * from SDJ Where (theT = ?)"),
                                     {kind.kindKey}));
     data.sets.insert(kind.headerSet, read(kind.headerStatement, {number}));

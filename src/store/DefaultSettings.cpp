@@ -1,6 +1,7 @@
 #include "store/DefaultSettings.h"
 
 #include "store/AppContext.h"
+#include "store/NewDatabase.h"
 #include "store/TfrmDM.h"
 
 void loadDefaultSettings(TfrmDM &dm, AppContext &context)
@@ -29,5 +30,5 @@ void loadDefaultSettings(TfrmDM &dm, AppContext &context)
 
     QSqlQuery unit = dm.select(QStringLiteral("select UName from SUnit"));
     if (unit.next())
-        context.OrgName = unit.value(0).toString();
+        context.OrgName = printedOrganisationName(unit.value(0).toString());
 }

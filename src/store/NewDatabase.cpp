@@ -15,13 +15,19 @@
 
 namespace {
 
-void writeFirstRows(QSqlDatabase &database, SqlEngine engine)
+// The organisation name the databases of earlier versions were made with.
+const QString kDemonstrationOrganisation = QStringLiteral("晴川朔禾信息科技有限公司");
+
+void writeFirstRows(QSqlDatabase &database, SqlEngine engine, const NewDatabaseSettings &settings)
 {
     const QString yes = QStringLiteral("是");
+    // On a server the password goes into the administrator's login (and out of SUser)
+    // when the users get their logins.
+    const QString password = engine == SqlEngine::PostgreSQL ? settings.administratorPassword : QString();
     runStatement(database,
         QStringLiteral("INSERT INTO SUser (UName, UPass, Remark, thePY, theM, theD, theE) "
-                       "VALUES (?, '', '', ?, ?, ?, ?)"),
-        {QStringLiteral("系统管理员"), QStringLiteral("XTGLY"), yes, yes, yes});
+                       "VALUES (?, ?, '', ?, ?, ?, ?)"),
+        {QStringLiteral("系统管理员"), password, QStringLiteral("XTGLY"), yes, yes, yes});
 
     for (const MenuRight &right : menuRights()) {
         runStatement(database, QStringLiteral("INSERT INTO SMenu (MNum, MName) VALUES (?, ?)"),
@@ -29,8 +35,7 @@ void writeFirstRows(QSqlDatabase &database, SqlEngine engine)
         runStatement(database, QStringLiteral("INSERT INTO SLevel (UID, MNum) VALUES (1, ?)"), {right.code});
     }
 
-    runStatement(database, QStringLiteral("INSERT INTO SUnit (UName) VALUES (?)"),
-        {QStringLiteral("晴川朔禾信息科技有限公司")});
+    runStatement(database, QStringLiteral("INSERT INTO SUnit (UName) VALUES (?)"), {settings.organisation.trimmed()});
 
     const char *titles[] = {"物品申请单",     "物品采购入库单", "物品退货出库单",
                             "物品领用出库单", "物品借用出库单", "物品归还入库单",
@@ -60,25 +65,25 @@ void writeFirstRows(QSqlDatabase &database, SqlEngine engine)
 
 } // namespace
 
-void writeNewDatabaseContent(QSqlDatabase database, SqlEngine engine)
+void writeNewDatabaseContent(QSqlDatabase database, SqlEngine engine, const NewDatabaseSettings &settings)
 {
     for (const QString &statement : schemaStatements(engine))
         runUnprepared(database, statement);
-    writeFirstRows(database, engine);
+    writeFirstRows(database, engine, settings);
     if (engine == SqlEngine::PostgreSQL) {
         installServerSecurity(database);
         giveUsersServerLogins(database);
     }
 }
 
-void writeNewDatabase(QSqlDatabase database, SqlEngine engine)
+void writeNewDatabase(QSqlDatabase database, SqlEngine engine, const NewDatabaseSettings &settings)
 {
     Transaction transaction(database);
-    writeNewDatabaseContent(database, engine);
+    writeNewDatabaseContent(database, engine, settings);
     transaction.commit();
 }
 
-void createDatabaseFile(const QString &fileName)
+void createDatabaseFile(const QString &fileName, const NewDatabaseSettings &settings)
 {
     const QFileInfo file(fileName);
     if (file.exists())
@@ -96,7 +101,7 @@ void createDatabaseFile(const QString &fileName)
             failure = database.lastError().text();
         } else {
             try {
-                writeNewDatabase(database, SqlEngine::SQLite);
+                writeNewDatabase(database, SqlEngine::SQLite, settings);
                 written = true;
             } catch (const DatabaseError &error) {
                 failure = error.text();
@@ -111,7 +116,7 @@ void createDatabaseFile(const QString &fileName)
     }
 }
 
-void createServerDatabase(const QString &connectionText)
+void createServerDatabase(const QString &connectionText, const NewDatabaseSettings &settings)
 {
     const QString connection = QStringLiteral("article-newdb-server");
     const QString shown = DatabaseLocation::fromSetting(connectionText).shownName();
@@ -125,7 +130,7 @@ void createServerDatabase(const QString &connectionText)
                                         .arg(shown, serverFailureReason(database.lastError().text())));
             if (!database.tables(QSql::Tables).isEmpty())
                 throw DatabaseError(QStringLiteral("服务器上的数据库 %1 不是空的，不能在其中新建数据库。").arg(shown));
-            writeNewDatabase(database, SqlEngine::PostgreSQL);
+            writeNewDatabase(database, SqlEngine::PostgreSQL, settings);
         } catch (const DatabaseError &error) {
             failure = error.text();
         }
@@ -136,10 +141,15 @@ void createServerDatabase(const QString &connectionText)
         throw DatabaseError(failure);
 }
 
-void createDatabase(const DatabaseLocation &location)
+void createDatabase(const DatabaseLocation &location, const NewDatabaseSettings &settings)
 {
     if (location.isServer())
-        createServerDatabase(location.target);
+        createServerDatabase(location.target, settings);
     else
-        createDatabaseFile(location.target);
+        createDatabaseFile(location.target, settings);
+}
+
+QString printedOrganisationName(const QString &stored)
+{
+    return stored == kDemonstrationOrganisation ? QString() : stored;
 }

@@ -57,12 +57,24 @@ TEST(CommandLine, VersionHelpAndUnknownOptionsWorkWithoutADisplay)
     }
 }
 
-TEST(CommandLine, NewDatabaseRefusesATargetThatLooksLikeAnOption)
+TEST(CommandLine, NewDatabaseNeedsTheOrganisationAndATargetThatIsNoOption)
 {
     QTemporaryDir folder;
-    const ProgramRun run = runProgram(QStringLiteral("article-newdb"), {"--", "-x.edb"}, folder.path());
-    EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
-    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("-x.edb"))));
+    const struct {
+        QStringList arguments;
+        const char *file;
+        int exitCode;
+    } cases[] = {
+        {{"--organisation", "青禾文具", "--", "-x.edb"}, "-x.edb", 2},
+        {{"new.edb"}, "new.edb", 2},
+        {{"--organisation", "青禾文具", "new.edb"}, "new.edb", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run = runProgram(QStringLiteral("article-newdb"), c.arguments, folder.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        EXPECT_EQ(QFile::exists(folder.filePath(QLatin1String(c.file))), c.exitCode == 0);
+    }
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,7 +41,7 @@ TEST(FirstStart, OnlyTheProgramsOwnFileMissingIsAFirstStart)
         SCOPED_TRACE(c.name);
         QFile::remove(defaultFile);
         if (c.present == Present::Ours) {
-            ASSERT_EQ(createProgramDatabase(DatabaseLocation::sqliteFile(defaultFile)), QString());
+            ASSERT_EQ(createProgramDatabase(DatabaseLocation::sqliteFile(defaultFile), {"测试单位", ""}), QString());
         }
         if (c.present == Present::Foreign) {
             QFile foreign(defaultFile);
@@ -55,16 +57,20 @@ TEST(FirstStart, TheNewDatabaseIsCreatedWithItsFolderAndOpensAsTheProgramsOwn)
 {
     QTemporaryDir home;
     const DatabaseLocation location = DatabaseLocation::sqliteFile(home.filePath(".local/share/article/Data/db.edb"));
-    ASSERT_EQ(createProgramDatabase(location), QString());
+    ASSERT_EQ(createProgramDatabase(location, {"青禾文具", ""}), QString());
 
     AppContext context;
     TfrmDM dm(context);
     ScriptedDialogs dialogs;
     EXPECT_EQ(openProgramDatabase(dm, dialogs, location), QString());
     EXPECT_TRUE(dialogs.messages.isEmpty());
+    QSqlQuery organisation = dm.select("select UName from SUnit");
+    ASSERT_TRUE(organisation.next());
+    EXPECT_EQ(organisation.value(0).toString(), "青禾文具");
+    organisation.finish();
     dm.close();
 
-    EXPECT_FALSE(createProgramDatabase(location).isEmpty());
+    EXPECT_FALSE(createProgramDatabase(location, {"另一个单位", ""}).isEmpty());
     EXPECT_EQ(openProgramDatabase(dm, dialogs, location), QString());
 }
 
@@ -85,11 +91,21 @@ TEST(FirstStart, TheDialogNamesThePlaceAndEachButtonItsChoice)
         dialog.show();
         EXPECT_TRUE(dialog.findChild<QLabel *>("placeLabel")->text().contains("/home/kc/.local/share/article/Data/db.edb"));
         EXPECT_TRUE(dialog.findChild<QPushButton *>("newDatabase")->isDefault());
-        if (c.choice == FirstStartDialog::Choice::NewDatabase)
+        if (c.choice == FirstStartDialog::Choice::NewDatabase) {
+            // Not without the organisation's name.
+            dialog.findChild<QPushButton *>(c.button)->click();
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(dialog.findChild<QLabel *>("missingLabel")->isVisible());
+            EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QLineEdit *>("organisationEdit"));
+            dialog.findChild<QLineEdit *>("organisationEdit")->setText(" 青禾文具有限公司 ");
             saveScreenshot(dialog, "FirstStartDialog");
+        }
         dialog.findChild<QPushButton *>(c.button)->click();
         EXPECT_EQ(dialog.choice(), c.choice);
         EXPECT_EQ(dialog.result(), c.result);
+        if (c.choice == FirstStartDialog::Choice::NewDatabase) {
+            EXPECT_EQ(dialog.organisation(), "青禾文具有限公司");
+        }
     }
 }
 

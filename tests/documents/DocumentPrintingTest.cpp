@@ -3,6 +3,7 @@
 #include "documents/IssueDocument.h"
 #include "ui/LineGridModel.h"
 #include "store/Transaction.h"
+#include "store/DefaultSettings.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -99,7 +100,7 @@ TEST_F(PurchaseInPrint, PrintsTitleHeaderLiveLinesTotalsAndFooter)
     ASSERT_EQ(pages.size(), 1);
     const QString &page = pages[0];
     for (const char *expected :
-         {"晴川朔禾信息科技有限公司物品采购入库单", "商家名称：齐心办公用品有限公司", "编号：2603150001",
+         {"青禾文具测试中心物品采购入库单", "商家名称：齐心办公用品有限公司", "编号：2603150001",
           "采购日期：2026-03-14", "采购人：张三", "经办人：李四", "入库仓库：物品仓库", "备注：季度补货",
           "打印时间：2026-03-15 10:30:05", "采购人签字：___", "经办人签字：___"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << "\n" << page.toStdString();
@@ -124,7 +125,7 @@ TEST_F(PurchaseInPrint, LongDocumentRepeatsThePageHeaderOnEveryPage)
     const QStringList pages = printed();
     ASSERT_EQ(pages.size(), 2);
     for (const QString &page : pages) {
-        EXPECT_TRUE(page.contains("晴川朔禾信息科技有限公司物品采购入库单"));
+        EXPECT_TRUE(page.contains("青禾文具测试中心物品采购入库单"));
         EXPECT_TRUE(page.contains("编号：2603150001"));
         EXPECT_EQ(lineWith(page, "物品编码"), "序号 物品编码 物品名称 规格型号 单位 单价 数量 金额 备注");
     }
@@ -136,13 +137,26 @@ TEST_F(PurchaseInPrint, LongDocumentRepeatsThePageHeaderOnEveryPage)
     EXPECT_EQ(lineWith(pages[1], "合计"), "合计 60 1,830.00");
 }
 
+// A database made by an earlier version still holds the demonstration organisation name
+// until 单位设置 is filled in: it is printed nowhere, neither on documents nor in sheets.
+TEST_F(PurchaseInPrint, TheDemonstrationOrganisationNameIsNeverPrinted)
+{
+    addLine(1, addItem("WP0001", "晨光中性笔", "0.5mm黑色", "支"), 2, 5);
+    db.dm.myESQL("UPDATE SUnit SET UName = '晴川朔禾信息科技有限公司'");
+    const QString page = printed().value(0);
+    EXPECT_FALSE(page.contains("晴川朔禾")) << page.toStdString();
+    EXPECT_TRUE(page.contains("物品采购入库单"));
+    loadDefaultSettings(db.dm, db.context);
+    EXPECT_EQ(db.context.OrgName, QString());
+}
+
 TEST_F(PurchaseInPrint, DocumentOfDeletedSupplierPrintsLinesWithoutHeaderFields)
 {
     addLine(1, addItem("WP0001", "晨光中性笔", "0.5mm黑色", "支"), 2, 5);
     db.dm.myESQL("DELETE FROM UMerchant WHERE ID = ?", {supplier});
 
     const QString page = printed().value(0);
-    EXPECT_TRUE(page.contains("晴川朔禾信息科技有限公司物品采购入库单"));
+    EXPECT_TRUE(page.contains("青禾文具测试中心物品采购入库单"));
     for (const char *label : {"商家名称：", "编号：", "采购日期：", "采购人：", "入库仓库：", "备注："})
         EXPECT_EQ(lineWith(page, label).split(' ').filter(label).value(0), label) << label;
     for (const char *value : {"齐心办公用品有限公司", "2603150001", "张三", "李四", "物品仓库", "季度补货"})
@@ -200,7 +214,7 @@ TEST_F(PurchaseInPrint, PreviewOfPrintIn_CGPrintsTheDocumentOnA4)
     EXPECT_TRUE(layout.pageSize().isEquivalentTo(QPageSize(QPageSize::A4)));
     EXPECT_EQ(layout.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
     const QString page = pdfPages(fileName).value(0);
-    EXPECT_TRUE(page.contains("晴川朔禾信息科技有限公司物品采购入库单"));
+    EXPECT_TRUE(page.contains("青禾文具测试中心物品采购入库单"));
     EXPECT_EQ(lineWith(page, "晨光中性笔"), "1 WP0001 晨光中性笔 0.5mm黑色 支 1,234.50 2.5 3,086.25");
 }
 
@@ -262,7 +276,7 @@ TEST_F(OtherKindsPrint, ReturnPrintsQuantitiesAndTheStorageOfEachLine)
     const QStringList pages = printed(returnPrint(), "return_print");
     ASSERT_EQ(pages.size(), 1);
     const QString &page = pages[0];
-    for (const char *expected : {"晴川朔禾信息科技有限公司物品归还入库单", "归还日期：2026-03-14", "归还人：张三",
+    for (const char *expected : {"青禾文具测试中心物品归还入库单", "归还日期：2026-03-14", "归还人：张三",
                                  "经办人：李四", "编号：2603150001", "备注：按时归还", "打印时间：2026-03-15 10:30:05",
                                  "归还人签字：___", "经办人签字：___"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
@@ -279,7 +293,7 @@ TEST_F(OtherKindsPrint, TransferPrintsBothStoragesAndTheLinePrices)
                  "(?, 1, 2, 1234.5, '整盒', 1, 1, 2, 0), (?, 3, 7, 1, '', 2, 1, 2, 1), (?, 2, 3, 8, '', 3, 1, 2, 0)",
                  {kNumber, kNumber, kNumber});
     const QString page = printed(transferPrint(), "transfer_print").value(0);
-    for (const char *expected : {"晴川朔禾信息科技有限公司物品调拨单", "调拨日期：2026-03-14", "调拨仓库：物品仓库",
+    for (const char *expected : {"青禾文具测试中心物品调拨单", "调拨日期：2026-03-14", "调拨仓库：物品仓库",
                                  "入库仓库：备品仓库", "经办人：李四", "编号：2603150001", "备注：搬库", "经办人签字：___"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
     expectLines(page, {"1 WP0001 晨光中性笔 0.5mm黑色 支 1,234.50 2 2,469.00 整盒", "3 WP0002 得力订书机 12号 台 8.00 3 24.00"});
@@ -294,7 +308,7 @@ TEST_F(OtherKindsPrint, RequestPrintsTheApplicantAndThreeSignatures)
                  "(?, 1, 2, 10, '', 1, 0), (?, 3, 1, 7, '', 2, 1), (?, 2, 0, 1, '无价', 3, 0)",
                  {kNumber, kNumber, kNumber});
     const QString page = printed(requestPrint(), "request_print").value(0);
-    for (const char *expected : {"晴川朔禾信息科技有限公司物品申请单", "申请日期：2026-03-14", "申请人：王五",
+    for (const char *expected : {"青禾文具测试中心物品申请单", "申请日期：2026-03-14", "申请人：王五",
                                  "经办人：李四", "编号：2603150001", "申请人签字：___", "审批人签字：___", "经办人签字：___"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
     expectLines(page, {"1 WP0001 晨光中性笔 0.5mm黑色 支 2.00 10 20.00", "3 WP0002 得力订书机 12号 台 0.00 1 0.00 无价"});
@@ -309,7 +323,7 @@ TEST_F(OtherKindsPrint, SurplusPrintsTheStorageAndTheLinePrices)
                  "(?, 1, 2, 4, 1.25, '盘盈', 1, 0), (?, 3, 2, 7, 1, '', 2, 1), (?, 2, 2, 1, 30, '', 3, 0)",
                  {kNumber, kNumber, kNumber});
     const QString page = printed(surplusPrint(), "surplus_print").value(0);
-    for (const char *expected : {"晴川朔禾信息科技有限公司物品报溢入库单", "报溢日期：2026-03-14", "入库仓库：备品仓库",
+    for (const char *expected : {"青禾文具测试中心物品报溢入库单", "报溢日期：2026-03-14", "入库仓库：备品仓库",
                                  "审批人：张三", "经办人：李四", "编号：2603150001", "备注：盘点", "审批人签字：___",
                                  "经办人签字：___"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
@@ -330,17 +344,17 @@ TEST(IssuePrint, PrintsTitleHeaderLiveLinesInOrderTotalsAndSignatures)
 {
     const IssuePrintCase cases[] = {
         {"loan", IssueDocument::loan, loanPrint,
-         {"晴川朔禾信息科技有限公司物品借用出库单", "借用日期：2026-03-14", "出库仓库：物品仓库", "借用人：张三",
+         {"青禾文具测试中心物品借用出库单", "借用日期：2026-03-14", "出库仓库：物品仓库", "借用人：张三",
           "审批人：王五", "经办人：李四", "编号：2603150001", "备注：外借'展会", "打印时间：2026-03-15 10:30:05",
           "借用人签字：___", "审批人签字：___", "经办人签字：___"}},
         {"requisition", IssueDocument::requisition, requisitionPrint,
-         {"晴川朔禾信息科技有限公司物品领用出库单", "领用日期：2026-03-14", "出库仓库：物品仓库", "领用人：张三",
+         {"青禾文具测试中心物品领用出库单", "领用日期：2026-03-14", "出库仓库：物品仓库", "领用人：张三",
           "经办人：李四", "编号：2603150001", "备注：外借'展会", "领用人签字：___", "经办人签字：___", "审批人签字：___"}},
         {"write-off", IssueDocument::damage, damagePrint,
-         {"晴川朔禾信息科技有限公司物品报损出库单", "报损日期：2026-03-14", "出库仓库：物品仓库", "审批人：王五",
+         {"青禾文具测试中心物品报损出库单", "报损日期：2026-03-14", "出库仓库：物品仓库", "审批人：王五",
           "经办人：李四", "编号：2603150001", "备注：外借'展会", "审批人签字：___", "经办人签字：___"}},
         {"return to supplier", IssueDocument::returnToSupplier, returnToSupplierPrint,
-         {"晴川朔禾信息科技有限公司物品退货出库单", "商家名称：齐心办公用品有限公司", "编号：2603150001",
+         {"青禾文具测试中心物品退货出库单", "商家名称：齐心办公用品有限公司", "编号：2603150001",
           "退货日期：2026-03-14", "退货人：张三", "经办人：李四", "出库仓库：物品仓库", "备注：外借'展会",
           "退货人签字：___", "经办人签字：___"}},
     };

@@ -313,7 +313,7 @@ TEST(Organisation, SavesTheNameOrRefusesAnEmptyOne)
 {
     TestDatabase db;
     TfrmDept dialog(db.services);
-    EXPECT_EQ(dialog.nameEdit()->text(), QStringLiteral("晴川朔禾信息科技有限公司"));
+    EXPECT_EQ(dialog.nameEdit()->text(), kTestOrganisation);
     dialog.nameEdit()->clear();
     dialog.BitBtn1Click();
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("单位名称 不能为空！"));

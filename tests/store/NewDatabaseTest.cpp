@@ -3,6 +3,8 @@
 #include "store/MenuTable.h"
 #include "store/NewDatabase.h"
 #include "store/Schema.h"
+#include "store/ServerLogins.h"
+#include "store/TfrmDM.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlRecord>
@@ -47,6 +49,28 @@ TEST(NewDatabase, HasEveryTableWithItsColumnsAndNothingElse)
     // system and master, nine documents, stock, report and the schema version, the
     // pictures and files kept on a server, the number counters
     EXPECT_EQ(expected.size(), 19 + 18 + 3 + 1 + 2 + 1);
+}
+
+// On a server the administrator's login gets the password given at the creation, and no
+// other; without one, the default (which the first login asks to change).
+TEST(NewDatabase, OnAServerTheAdministratorGetsThePasswordGiven)
+{
+    if (!onTestServer())
+        GTEST_SKIP() << "logins are a server's";
+    for (const QString &given : {QStringLiteral("青禾-1a2b"), QString()}) {
+        QString name;
+        const QString connection = newServerDatabase(&name);
+        createDatabase(DatabaseLocation::fromSetting(connection), {QStringLiteral("青禾文具"), given});
+        AppContext context;
+        TfrmDM dm(context);
+        dm.open(DatabaseLocation::fromSetting(connection));
+        const QString administrator = userRoleName(dm.database(), QStringLiteral("系统管理员"));
+        const QString expected = given.isEmpty() ? QStringLiteral("470953") : given;
+        EXPECT_FALSE(dm.signIn(administrator, given.isEmpty() ? QStringLiteral("wrong") : QStringLiteral("470953")));
+        EXPECT_TRUE(dm.signIn(administrator, expected));
+        dm.close();
+        dropServerDatabase(name);
+    }
 }
 
 TEST(NewDatabase, RecordsTheSchemaVersionOfTheProgram)
@@ -121,8 +145,7 @@ TEST(NewDatabase, HoldsTheFirstRowsOfTheReferenceTables)
                            "UOut_LY=物品领用出库单", "UOut_JC=物品借用出库单",
                            "UIn_GH=物品归还入库单", "UDB=物品调拨单", "UOut_BS=物品报损出库单",
                            "UIn_BY=物品报溢入库单"}));
-    EXPECT_EQ(column(db, QStringLiteral("select UName from SUnit")),
-              QStringList{QStringLiteral("晴川朔禾信息科技有限公司")});
+    EXPECT_EQ(column(db, QStringLiteral("select UName from SUnit")), QStringList{kTestOrganisation});
     EXPECT_EQ(column(db, QStringLiteral("select ID || SName || Remark || thePY from SStorage")),
               QStringList{QStringLiteral("1物品仓库WPCK")});
     EXPECT_EQ(column(db, QStringLiteral("select UID || SName from SLW")),

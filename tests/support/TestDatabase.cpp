@@ -91,7 +91,7 @@ TestDatabase::TestDatabase(TestEngine engine)
     } else {
         m_location = DatabaseLocation::sqliteFile(databasePath());
     }
-    createDatabase(m_location);
+    createDatabase(m_location, {kTestOrganisation, QString()});
     dm.open(m_location);
 }
 

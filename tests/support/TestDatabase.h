@@ -57,6 +57,9 @@ private:
     QString m_serverDatabase;
 };
 
+// The organisation the tests' databases are made for.
+inline const QString kTestOrganisation = QStringLiteral("青禾文具测试中心");
+
 // The fixed login date of the tests.
 inline const QString kTestLoginDate = QStringLiteral("2026-03-15");
 
