@@ -5,6 +5,7 @@
 #include "store/ServerLogins.h"
 #include "store/TfrmDM.h"
 #include "store/Passwords.h"
+#include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include "ui/LookupComboBox.h"
 
@@ -221,6 +222,8 @@ TEST_F(LoginWindow, LoggingInAgainAsAnotherUserFollowsTheirRightsAndStorages)
     EXPECT_TRUE(mainWindow.menuItem(QStringLiteral("N11"))->isVisible());
     EXPECT_FALSE(mainWindow.findChild<QAction *>(QStringLiteral("ToolButton_N14"))->isVisible());
     EXPECT_TRUE(mainWindow.findChild<QAction *>(QStringLiteral("ToolButton_N11"))->isVisible());
+    mainWindow.resize(1024, 600);
+    saveScreenshot(mainWindow, "relogin-restricted-user");
 
     // Another desk renames the storage: the names follow when a window opens.
     TfrmDM otherDesk(db.context);
