@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -154,12 +156,37 @@ void RowsModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_titles.size())
         return;
-    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-    collator.setNumericMode(true);
+    // One key per row, made once and not at every comparison: a column of numbers (empty
+    // cells first) compares as numbers, any other by the collation keys of its texts.
+    const qsizetype count = m_rows.size();
+    bool numbers = true;
+    for (qsizetype row = 0; row < count && numbers; ++row) {
+        const QVariant value = m_rows.value(row, column);
+        numbers = value.isNull() || isNumberType(value.metaType());
+    }
+    std::vector<double> numberKeys;
+    std::vector<QCollatorSortKey> textKeys;
+    if (numbers) {
+        numberKeys.reserve(size_t(count));
+        for (qsizetype row = 0; row < count; ++row) {
+            const QVariant value = m_rows.value(row, column);
+            numberKeys.push_back(value.isNull() ? -std::numeric_limits<double>::infinity() : value.toDouble());
+        }
+    } else {
+        QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+        collator.setNumericMode(true);
+        textKeys.reserve(size_t(count));
+        for (qsizetype row = 0; row < count; ++row)
+            textKeys.push_back(collator.sortKey(m_rows.value(row, column).toString()));
+    }
+    const auto compared = [&](qsizetype a, qsizetype b) {
+        if (numbers)
+            return numberKeys[size_t(a)] < numberKeys[size_t(b)] ? -1 : numberKeys[size_t(a)] > numberKeys[size_t(b)] ? 1 : 0;
+        return textKeys[size_t(a)].compare(textKeys[size_t(b)]);
+    };
     Q_EMIT layoutAboutToBeChanged();
     m_rows.sort([&](qsizetype a, qsizetype b) {
-        const int compared = collator.compare(m_rows.value(a, column).toString(), m_rows.value(b, column).toString());
-        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+        return order == Qt::AscendingOrder ? compared(a, b) < 0 : compared(a, b) > 0;
     });
     Q_EMIT layoutChanged();
 }

@@ -120,6 +120,29 @@ TEST(RowsModel, SortsLoadedRowsAndPassesTheModelTester)
         grid.rows()->removeRow(2);
         EXPECT_EQ(grid.rows()->rowCount(), 2);
     }
+    {
+        // Figures sort as numbers (decimals and signs included, empty cells first); names
+        // in pinyin order.
+        QSqlQuery setup(db);
+        setup.exec("create table f (name text, figure real)");
+        setup.exec("insert into f values ('乙', 1.5), ('甲', 1.25), ('丙', -2), ('丁', null), ('戊', 10)");
+        QSqlQuery query(db);
+        query.exec("select name as 名称, figure as 数量 from f");
+        DataGrid grid;
+        grid.load(query);
+        const auto column = [&](const QString &title) {
+            QStringList values;
+            for (int row = 0; row < grid.rows()->rowCount(); ++row)
+                values << grid.rows()->value(row, title).toString();
+            return values;
+        };
+        grid.rows()->sort(1, Qt::AscendingOrder);
+        EXPECT_EQ(column("数量"), QStringList({"", "-2", "1.25", "1.5", "10"}));
+        grid.rows()->sort(1, Qt::DescendingOrder);
+        EXPECT_EQ(column("数量"), QStringList({"10", "1.5", "1.25", "-2", ""}));
+        grid.rows()->sort(0, Qt::AscendingOrder);
+        EXPECT_EQ(column("名称"), QStringList({"丙", "丁", "甲", "戊", "乙"}));
+    }
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("rows");
