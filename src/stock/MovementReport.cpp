@@ -24,21 +24,29 @@ const std::array<MovementKind, kMovementKindCount> &movementKinds()
 
 namespace {
 
-// SELECT item, storage, the exact sum of theCount over the live lines of one kind, grouped. The
-// lines are picked by the numbers of the live documents (dated in the period), a set the
-// engine builds once; that reads the line table straight through, which is several
-// times faster than joining every line to its header.
-QString groupedStatement(const MovementKind &kind, bool inPeriod, const BoundStatement &stockItems)
+// SELECT item, storage, the exact sum of theCount over the live lines of one kind, grouped.
+// Over all dates the lines are picked by the numbers of the live documents, a set the
+// engine builds once; that reads the line table straight through, which is several times
+// faster than joining every line to its header. In a period only the period's documents
+// are read, through the date, and their lines through their number: on SQLite the join
+// is written CROSS so that the documents come first.
+QString groupedStatement(const MovementKind &kind, bool inPeriod, const BoundStatement &stockItems, SqlEngine engine)
 {
-    QString liveDocuments = QStringLiteral("SELECT theNum FROM %1 WHERE (theDel = 0)").arg(kind.header);
-    if (inPeriod)
-        liveDocuments += QStringLiteral(" AND (myDate>=?) AND (myDate<=?)");
-    const QString storage = kind.storageColumn.isEmpty() ? QStringLiteral("0") : kind.storageColumn;
-    QString sql = QStringLiteral("SELECT AID, %2, %5 FROM %1 "
-                                 "WHERE (theDel = 0) AND (theNum IN (%3)) AND (AID IN (%4)) "
-                                 "GROUP BY AID")
-                      .arg(kind.lines, storage, liveDocuments, stockItems.text,
-                           exactSum(QStringLiteral("theCount")));
+    const QString storage = kind.storageColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("l.") + kind.storageColumn;
+    QString sql;
+    if (inPeriod) {
+        sql = QStringLiteral("SELECT l.AID, %1, %2 FROM %3 h %4 %5 l ON l.theNum = h.theNum "
+                             "WHERE (h.theDel = 0) AND (h.myDate>=?) AND (h.myDate<=?) AND (l.theDel = 0) "
+                             "AND (l.AID IN (%6)) GROUP BY l.AID")
+                  .arg(storage, exactSum(QStringLiteral("l.theCount")), kind.header,
+                       engine == SqlEngine::SQLite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), kind.lines,
+                       stockItems.text);
+    } else {
+        sql = QStringLiteral("SELECT l.AID, %1, %2 FROM %3 l WHERE (l.theDel = 0) "
+                             "AND (l.theNum IN (SELECT theNum FROM %4 WHERE (theDel = 0))) AND (l.AID IN (%5)) "
+                             "GROUP BY l.AID")
+                  .arg(storage, exactSum(QStringLiteral("l.theCount")), kind.lines, kind.header, stockItems.text);
+    }
     // Requests are not grouped by storage ("GROUP BY AID, 0" would name a column).
     return kind.storageColumn.isEmpty() ? sql : sql + QStringLiteral(", ") + storage;
 }
@@ -55,7 +63,7 @@ MovementTotals MovementTotals::compute(TfrmDM &dm, const std::optional<MovementP
         values << period->from << period->to;
     values += stockItems.values;
     for (int k = 0; k < kMovementKindCount; ++k) {
-        QSqlQuery query = dm.select(groupedStatement(movementKinds()[k], period.has_value(), stockItems),
+        QSqlQuery query = dm.select(groupedStatement(movementKinds()[k], period.has_value(), stockItems, dm.engine()),
                                     values);
         while (query.next()) {
             const Key key(query.value(0).toLongLong(), query.value(1).toLongLong());
