@@ -99,4 +99,15 @@ void BM_MovementTotals(benchmark::State &state)
 }
 BENCHMARK(BM_MovementTotals)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same for one month of the measuring database (its last full month).
+void BM_MovementTotalsOneMonth(benchmark::State &state)
+{
+    Stock stock;
+    const ListConditions conditions = stock.conditions(-1, QString(), -1);
+    const MovementPeriod month{QStringLiteral("2025-11-01"), QStringLiteral("2025-11-30")};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MovementTotals::compute(stock.dm, month, StockQuery::itemsStatement(conditions)));
+}
+BENCHMARK(BM_MovementTotalsOneMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
