@@ -8,7 +8,8 @@
 # simulated apt install. Then, as an unprivileged user with a home of its
 # own, the installed program prints its version, starts offscreen, creates its database
 # in the user's data folder, and SAVE_HELPER saves a document there. The desktop file
-# and the AppStream metadata are validated as installed.
+# and the AppStream metadata are validated as installed, and the manual pages are checked
+# against the commands' --help.
 set -euo pipefail
 deb=$(realpath "$1")
 save_helper=$(realpath "$2")
@@ -76,6 +77,18 @@ as_user() {
 version=$(as_user "$program" --version)
 echo "$version"
 [[ "$version" == "朔禾物品管理软件 "[0-9]* ]] || fail "unexpected version text: $version"
+
+# Each command's manual page names every option its --help names, except Qt's own
+# --help-all (the help with Qt's generic options), which the pages leave to Qt.
+for command in article article-newdb; do
+  page=$root/usr/share/man/man1/$command.1.gz
+  [[ -f "$page" ]] || fail "no manual page of $command"
+  text=$(zcat "$page" | sed 's/\\-/-/g')
+  help=$(as_user "$root/usr/bin/$command" --help) || fail "$command --help failed"
+  for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | grep -v -x -- --help-all | sort -u); do
+    [[ "$text" == *"$option"* ]] || fail "the manual page of $command lacks $option"
+  done
+done
 
 database=$home/data/article/Data/db.edb
 as_user "$program" --new-database >"$work/program.log" 2>&1 &
