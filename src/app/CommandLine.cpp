@@ -31,7 +31,7 @@ CommandLine readCommandLine(int &argc, char **argv)
         QTextStream(stderr) << parser.errorText() << "\n\n" << parser.helpText();
         return {{}, 2};
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         QTextStream(stdout) << parser.helpText();
         return {{}, 0};
     }

@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         err << parser.errorText() << "\n\n" << parser.helpText();
         return kUsageStatus;
     }
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();

@@ -45,10 +45,12 @@ TEST(CommandLine, VersionHelpAndUnknownOptionsWorkWithoutADisplay)
         EXPECT_EQ(version.exitCode, 0) << version.errors.toStdString();
         EXPECT_EQ(version.output.trimmed(), QString::fromUtf8(p.version));
 
-        const ProgramRun help = runProgram(QLatin1String(p.program), {"--help"});
-        EXPECT_EQ(help.exitCode, 0) << help.errors.toStdString();
-        for (const QString &option : p.options + QStringList{"--version", "--help"})
-            EXPECT_TRUE(help.output.contains(option)) << option.toStdString() << "\n" << help.output.toStdString();
+        for (const char *asked : {"--help", "--help-all"}) {
+            const ProgramRun help = runProgram(QLatin1String(p.program), {QLatin1String(asked)});
+            EXPECT_EQ(help.exitCode, 0) << asked << help.errors.toStdString();
+            for (const QString &option : p.options + QStringList{"--version", "--help"})
+                EXPECT_TRUE(help.output.contains(option)) << option.toStdString() << "\n" << help.output.toStdString();
+        }
 
         const ProgramRun unknown = runProgram(QLatin1String(p.program), {"--no-such-option"});
         EXPECT_EQ(unknown.exitCode, 2);
