@@ -345,11 +345,15 @@ void FilteredList::exportList()
     std::unique_ptr<QProgressDialog> bar;
     SheetProgress progress;
     if (m_recordCount > kProgressFromRows) {
-        bar = std::make_unique<QProgressDialog>(QStringLiteral("正在导出…"), QString(), 0,
+        bar = std::make_unique<QProgressDialog>(QStringLiteral("正在导出…"), QStringLiteral("取消"), 0,
                                                 int(m_recordCount), this);
+        bar->setObjectName(QStringLiteral("ExportProgress"));
         bar->setWindowModality(Qt::WindowModal);
         bar->setMinimumDuration(0);
-        progress = [&bar](qint64 written, qint64) { bar->setValue(int(written)); };
+        progress = [&bar](qint64 written, qint64) {
+            bar->setValue(int(written));
+            return !bar->wasCanceled();
+        };
     }
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
         .exportRows(sheetMember(m_config.exportWindow), rows, m_totals, {}, progress);

@@ -76,8 +76,9 @@ public:
 // The most rows one sheet holds.
 inline constexpr qint64 kSheetRowLimit = 1048576;
 
-// Told how many rows are written so far, now and then during a long export.
-using SheetProgress = std::function<void(qint64 written, qint64 total)>;
+// Told how many rows are written so far, now and then during a long export; false stops
+// the export (the user cancelled it), which then keeps no file.
+using SheetProgress = std::function<bool(qint64 written, qint64 total)>;
 
 // Writes list windows' rows to .xlsx files in a folder the user can find, one file per
 // export named after the title and the time, and hands each file to the desktop. Errors
@@ -98,7 +99,8 @@ public:
                        QAbstractItemModel *totals = nullptr, const QString &titleText = {});
     // The same from rows read one by one (a statement's result), so a long list is never
     // held whole. A list with more rows than the sheet holds is refused with a message
-    // before anything is written.
+    // before anything is written. A cancelled export returns an empty text and leaves no
+    // file behind.
     QString exportRows(const SheetMember &member, SheetRows &rows,
                        QAbstractItemModel *totals = nullptr, const QString &titleText = {},
                        const SheetProgress &progress = {});

@@ -121,7 +121,8 @@ public:
     {
     }
 
-    void write(const QString &title, SheetRows &rows, const QList<int> &fields,
+    // False when `progress` stopped it.
+    bool write(const QString &title, SheetRows &rows, const QList<int> &fields,
                const QStringList *totals, const SheetProgress &progress)
     {
         int row = 0;
@@ -142,11 +143,12 @@ public:
                 m_writer.writeValue(row, column + 1, rows.text(fields[column]),
                                     m_member.columns[column].text, m_body);
             }
-            if (progress && written % kProgressStep == 0)
-                progress(written, total);
+            if (progress && written % kProgressStep == 0 && !progress(written, total))
+                return false;
         }
         if (totals)
             writeTotals(row, *totals);
+        return true;
     }
 
 private:
@@ -368,8 +370,12 @@ QString SheetExporter::exportRows(const SheetMember &member, SheetRows &rows,
     const QString path = newFilePath(caption);
     XlsxSheetWriter writer(path);
     writer.setTitle(caption);
-    ListSheet(writer, member).write(title, rows, fields.indexes,
-                                    totalValues ? &*totalValues : nullptr, progress);
+    if (!ListSheet(writer, member).write(title, rows, fields.indexes, totalValues ? &*totalValues : nullptr,
+                                         progress)) {
+        writer.close();
+        QFile::remove(path);
+        return QString();
+    }
     return finish(path, writer.close(), kSheetFileFailedText);
 }
 

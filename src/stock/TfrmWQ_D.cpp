@@ -91,6 +91,9 @@ void TfrmWQ_D::exportReport()
     MovementReportRows report(std::move(stockRows), std::move(totals));
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
         .exportRows(sheetMember(u"TfrmWQ_D"), report, nullptr, title,
-                    [&show](qint64 written, qint64) { show(kMovementKindCount + written); });
+                    [&show](qint64 written, qint64) {
+                        show(kMovementKindCount + written);
+                        return true;
+                    });
     show(m_progress->maximum());
 }

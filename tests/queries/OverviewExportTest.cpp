@@ -119,6 +119,7 @@ TEST(StreamedExport, ReportsProgressAndWritesEveryRow)
                                          [&](qint64 written, qint64 total) {
                                              EXPECT_EQ(total, 4500);
                                              reported << written;
+                                             return true;
                                          });
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(reported, QList<qint64>({2000, 4000}));
@@ -126,6 +127,21 @@ TEST(StreamedExport, ReportsProgressAndWritesEveryRow)
     ASSERT_EQ(sheetRows.size(), 2 + 4500 + 1);
     EXPECT_EQ(sheetRows[4501].toArray()[3].toDouble(), 4500 * 3);
     EXPECT_EQ(sheetRows.last().toArray()[0].toString(), "合计");
+}
+
+// 取消 during the export: the rows stop being read, and no file, whole or half, is left.
+TEST(StreamedExport, ACancelledExportLeavesNoFile)
+{
+    TestDatabase db;
+    CountedRows rows(4500);
+    const QString folder = db.folder.path() + "/export";
+    const QString path = SheetExporter(db.dialogs, "单位", folder)
+                             .exportRows(smallMember(), rows, nullptr, {}, [](qint64, qint64) { return false; });
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(rows.read, 2000);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(db.dialogs.openedUrls.isEmpty());
+    EXPECT_TRUE(db.dialogs.messages.isEmpty());
 }
 
 } // namespace
