@@ -13,9 +13,11 @@ namespace {
 // wait is over and the program back in its event loop.
 constexpr int kQuietAfterWaitMs = 300;
 
-// Shown from inside the wait, which keeps the program from its event loop: the notice
-// paints itself by handling the events that are not the user's input, and closes once no
-// notice came for a while.
+// Shown from inside the wait, which keeps the program from its event loop: the notice is
+// put on the screen by handling the pending events that are not the user's input once,
+// when it appears (the wait is inside a database call, so other windows get no further
+// chance to run code meanwhile), then only repainted; it closes once no notice came for a
+// while.
 void showWait(int waitedMs)
 {
     static QPointer<QProgressDialog> notice;
@@ -35,9 +37,13 @@ void showWait(int waitedMs)
             notice->close();
         });
     }
+    const bool appearing = !over->isActive();
     over->start(kQuietAfterWaitMs);
     notice->setValue(std::min(waitedMs, kLockWaitMs - 1));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (appearing)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    else
+        notice->repaint();
 }
 
 } // namespace
