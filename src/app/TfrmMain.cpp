@@ -8,9 +8,9 @@
 #include "store/AppContext.h"
 #include "store/DatabaseError.h"
 #include "store/DefaultSettings.h"
-#include "store/TfrmDM.h"
 #include "store/MenuTable.h"
 #include "store/Passwords.h"
+#include "store/TfrmDM.h"
 #include "queries/OverviewLists.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
