@@ -4,6 +4,7 @@
 #include "documents/TfrmA_In.h"
 #include "documents/TfrmIN_CG.h"
 #include "store/DatabaseError.h"
+#include "store/TfrmDM.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include "ui/DataGrid.h"
@@ -133,6 +134,19 @@ TEST_F(PurchaseWindow, Screenshot)
         static_cast<QDialog *>(modal)->reject();
     });
     typeAndEnter(*window.grid(), 4, Code, "ZZZ");
+}
+
+// Two desks on one database: a storage the other desk adds is offered by this desk's next
+// purchase window, without a restart.
+TEST_F(PurchaseWindow, AStorageAddedOnAnotherDeskIsOfferedByTheNextWindow)
+{
+    TfrmDM otherDesk(db.context);
+    otherDesk.open(db.location());
+    otherDesk.myESQL(QStringLiteral("insert into SStorage (SName) values ('备品仓库')"));
+    TfrmIN_CG window(db.services);
+    window.show();
+    auto *storages = window.findChild<LookupComboBox *>("DBLookupComboBox1");
+    EXPECT_GE(storages->findText(QStringLiteral("备品仓库")), 0);
 }
 
 TEST_F(PurchaseWindow, PriceAndQuantityTakeOnlyDigitsAndPoint)
