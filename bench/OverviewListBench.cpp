@@ -2,15 +2,22 @@
 // about a million document lines; a file, or the server database that
 // ARTICLE_BENCH_LARGE_DATABASE names), with no filter and every storage granted: the first
 // screen of a list, its totals, a title-click sort by the database, the alert decision.
+#include "SilentDialogs.h"
 #include "app/StartupAlerts.h"
 #include "largedb/LargeDatabase.h"
 #include "queries/OverviewLists.h"
+#include "sheets/SheetExport.h"
+#include "sheets/SheetMembers.h"
+#include "sheets/StatementRows.h"
 #include "store/AppContext.h"
+#include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
 #include "ui/RowsModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -124,6 +131,35 @@ void BM_OverviewTitleSort(benchmark::State &state)
     state.SetLabel(config.objectName.toStdString() + " " + title.toStdString());
 }
 BENCHMARK(BM_OverviewTitleSort)->ArgsProduct({{0, 2, 7}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A whole list exported to a workbook as "导出" does it, read row by row from its
+// statement: the requisitions (the longest list) and the purchases.
+void BM_OverviewExport(benchmark::State &state)
+{
+    LargeLists &lists = LargeLists::instance();
+    const FilteredListConfig config = overviewConfig(kKinds[state.range(0)], lists.dm.engine());
+    const BoundStatement list = config.statement.listStatement(lists.noFilter(config), std::nullopt).whole();
+    QTemporaryDir folder;
+    SilentDialogs dialogs;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        StatementRows statementRows(runStatement(lists.dm.database(), list.text, list.values, ResultRows::ForwardOnly), -1);
+        const QString path = SheetExporter(dialogs, QStringLiteral("青禾文具"), folder.path())
+                                 .exportRows(sheetMember(config.exportWindow), statementRows, nullptr, {},
+                                             [&rows](qint64 written, qint64) {
+                                                 rows = written;
+                                                 return true;
+                                             });
+        if (path.isEmpty()) {
+            state.SkipWithError("export failed");
+            break;
+        }
+        QFile::remove(path);
+    }
+    state.counters["rows"] = double(rows);
+    setLabel(state, config);
+}
+BENCHMARK(BM_OverviewExport)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_StartupAlertDecision(benchmark::State &state)
 {
