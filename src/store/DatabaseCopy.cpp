@@ -26,18 +26,24 @@ CopyIntoResult resultOf(int code)
 
 CopyIntoResult copyDatabaseInto(const QString &live, const QString &source)
 {
-    sqlite3 *target = nullptr;
-    sqlite3 *origin = nullptr;
-    int code = sqlite3_open_v2(live.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE, nullptr);
+    return resultOf(backupDatabaseFile(source, SQLITE_OPEN_READONLY, live, SQLITE_OPEN_READWRITE));
+}
+
+int backupDatabaseFile(const QString &source, int sourceFlags, const QString &target, int targetFlags)
+{
+    sqlite3 *to = nullptr;
+    sqlite3 *from = nullptr;
+    int code = sqlite3_open_v2(target.toUtf8().constData(), &to, targetFlags, nullptr);
     if (code == SQLITE_OK)
-        code = sqlite3_open_v2(source.toUtf8().constData(), &origin, SQLITE_OPEN_READONLY, nullptr);
+        code = sqlite3_open_v2(source.toUtf8().constData(), &from, sourceFlags, nullptr);
     if (code == SQLITE_OK) {
-        sqlite3_busy_timeout(target, kBusyTimeoutMs);
-        sqlite3_backup *backup = sqlite3_backup_init(target, "main", origin, "main");
-        code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
+        sqlite3_busy_timeout(to, kBusyTimeoutMs);
+        sqlite3_busy_timeout(from, kBusyTimeoutMs);
+        sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
+        code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(to);
         sqlite3_backup_finish(backup);
     }
-    sqlite3_close(origin);
-    sqlite3_close(target);
-    return resultOf(code);
+    sqlite3_close(from);
+    sqlite3_close(to);
+    return code;
 }

@@ -13,3 +13,9 @@ enum class CopyIntoResult { Done, Busy, DiskFull, Failed };
 // stay. The source must have the live file's page size when the live file is in WAL
 // mode. Waits for other writers as long as the program's connections do.
 CopyIntoResult copyDatabaseInto(const QString &live, const QString &source);
+
+// Copies the database `source` into `target` through SQLite's online backup, each opened
+// with its own sqlite3_open_v2 flags (a `source` given as a file: URI needs
+// SQLITE_OPEN_URI), both waiting for other writers as the program's connections do.
+// Returns SQLite's result code, SQLITE_DONE for a whole copy.
+int backupDatabaseFile(const QString &source, int sourceFlags, const QString &target, int targetFlags);

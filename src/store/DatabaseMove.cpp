@@ -1,5 +1,6 @@
 #include "store/DatabaseMove.h"
 
+#include "store/DatabaseCopy.h"
 #include "store/DocumentTotals.h"
 #include "store/MoveRows.h"
 #include "store/NewDatabase.h"
@@ -265,22 +266,10 @@ void copySourceFile(const QString &fileName, const QString &copy)
     if (!QFile::exists(fileName + QStringLiteral("-wal")))
         name = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded)
                + QStringLiteral("?immutable=1");
-    sqlite3 *source = nullptr;
-    sqlite3 *target = nullptr;
-    int code = sqlite3_open_v2(name.toUtf8().constData(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (code == SQLITE_OK)
-        code = sqlite3_open_v2(copy.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code == SQLITE_OK) {
-        sqlite3_busy_timeout(source, 5000);
-        sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
-        code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
-        sqlite3_backup_finish(backup);
-    }
-    const QString technical = QString::fromUtf8(sqlite3_errstr(code));
-    sqlite3_close(target);
-    sqlite3_close(source);
+    const int code = backupDatabaseFile(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, copy,
+                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (code != SQLITE_DONE)
-        throw MoveFailure(QStringLiteral("无法读取数据库文件：%1").arg(fileName), technical);
+        throw MoveFailure(QStringLiteral("无法读取数据库文件：%1").arg(fileName), QString::fromUtf8(sqlite3_errstr(code)));
 }
 
 // Brings the copy of the source file to the current schema version.
