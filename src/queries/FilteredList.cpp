@@ -39,11 +39,15 @@ ListConditions searchConditions(const FilteredListConfig &config, const QStringL
     if (!config.storageColumn.isEmpty())
         conditions.add(storageCondition(config.storageColumn, storages, config.storageRule));
     for (int index = 0; index < config.filters.size() && index < filters.size(); ++index) {
-        if (filters[index].ticked)
-            conditions.add(filterCondition(config.filters[index], filters[index]));
+        if (!filters[index].ticked)
+            continue;
+        SqlCondition condition = filterCondition(config.filters[index], filters[index]);
+        condition.narrows = true;
+        conditions.add(condition);
     }
+    // On the lines' figures; few rows may be left.
     if (state >= 0 && state < config.states.size() && !config.states[state].condition.isEmpty())
-        conditions.add(SqlCondition{config.states[state].condition, {}, true}); // on the lines' figures
+        conditions.add(SqlCondition{config.states[state].condition, {}, true, true});
     return conditions;
 }
 

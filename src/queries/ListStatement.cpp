@@ -25,6 +25,12 @@ bool ListConditions::onLines() const
                        [](const SqlCondition &condition) { return condition.onLines; });
 }
 
+bool ListConditions::narrows() const
+{
+    return std::any_of(m_conditions.cbegin(), m_conditions.cend(),
+                       [](const SqlCondition &condition) { return condition.narrows; });
+}
+
 QVariantList ListConditions::values() const
 {
     QVariantList values;
@@ -89,17 +95,32 @@ PagedStatement ListStatement::listStatement(const ListConditions &conditions,
         selected << column.expression + QStringLiteral(" as ") + quotedAlias(column.title);
     PagedStatement statement{QStringLiteral("select ") + selected.join(QLatin1Char(',')),
                              from + where + conditions.text(), conditions.values(), order, engine};
-    if (sort) {
-        // By the column's expression: a server takes no collation on an alias, and
-        // none on a number; text sorts by pinyin.
-        OrderKey sorted{quotedAlias(sort->title), sort->direction == SortDirection::Descending, !sort->number};
-        for (const ListColumn &column : columns) {
-            if (column.title == sort->title)
-                sorted.expression = column.expression;
-        }
-        statement.order = {sorted};
+    if (!sort) {
+        statement.order << key;
+        return statement;
     }
-    statement.order << key;
+    const auto column = std::find_if(columns.cbegin(), columns.cend(),
+                                     [&sort](const ListColumn &column) { return column.title == sort->title; });
+    const bool descending = sort->direction == SortDirection::Descending;
+    // By the column's expression: a server takes no collation on an alias, and none on
+    // a number; text sorts by pinyin.
+    if (column == columns.cend()) {
+        statement.order = {OrderKey{quotedAlias(sort->title), descending, !sort->number}, key};
+        return statement;
+    }
+    const OrderKey sorted{column->expression, descending, !sort->number && !column->plainOrder};
+    const auto route = conditions.narrows() ? sortRoutes.cend() : sortRoutes.constFind(column->table);
+    if (route == sortRoutes.cend()) {
+        statement.order = {sorted, key};
+        return statement;
+    }
+    // Every key in the sort's direction, so that the engine reads the table's index
+    // forwards or backwards and each row's lines by theirs, and stops after a page.
+    statement.from = route->from + where + conditions.text();
+    statement.order = {sorted};
+    for (const QString &tableKey : route->tableKeys)
+        statement.order << rowKey(tableKey, sort->direction);
+    statement.order << rowKey(key.expression, sort->direction);
     return statement;
 }
 

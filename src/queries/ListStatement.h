@@ -4,6 +4,7 @@
 #include "store/Schema.h"
 #include "store/SqlStatement.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct SqlCondition {
     QString text;
     QVariantList values = {};
     bool onLines = false; // compares columns of the lines or items, not only the header's
+    bool narrows = false; // a filter or state the user chose, which may leave few rows
 };
 
 // The AND conditions of one search, in the order they were added.
@@ -35,10 +37,17 @@ public:
     QString text() const;
     QVariantList values() const;
     bool onLines() const;
+    bool narrows() const;
 
 private:
     QList<SqlCondition> m_conditions;
 };
+
+// The table whose index serves a title-click sort on a column: the sort reads that
+// table in the order of its index and the lines of each of its rows
+// (ListStatement::sortRoutes). A sort on a column no index serves (None) orders the rows
+// it selects.
+enum class SortTable { None, Lines, Header, Item, Supplier };
 
 // One column of the list: the statement's expression and the alias that is its title.
 struct ListColumn {
@@ -46,6 +55,18 @@ struct ListColumn {
     QString title;
     int width = 0;       // pixels; 0 keeps the grid's default
     bool hidden = false; // read by commands (AID, SID, ID), not shown
+    SortTable table = SortTable::None;
+    // Dates and document numbers: their text in the engine's own order is their order,
+    // so an index of the column serves a sort on it.
+    bool plainOrder = false;
+};
+
+// How the rows of a list are read in the order of one table's index: that table first,
+// the others joined in written order, and the table's own ID after the sorted column,
+// so that each of its rows' lines follow one another.
+struct SortRoute {
+    QString from;               // " from (UArticle CROSS JOIN lines ON ...) CROSS JOIN ..."
+    QStringList tableKeys;      // "UArticle.ID": the IDs between the sorted column and the row's
 };
 
 // How a sum is shown in the status strip.
@@ -114,6 +135,9 @@ struct ListStatement {
     std::optional<HeaderTotals> headerTotals = std::nullopt;
     // Set when sums are atItemPrice.
     std::optional<ItemPriceTotals> itemPriceTotals = std::nullopt;
+    // The routes of sorts on the columns of other tables than the lines, for a search
+    // that does not narrow the rows (a narrowed one is ordered after it is selected).
+    QHash<SortTable, SortRoute> sortRoutes;
     SqlEngine engine = SqlEngine::SQLite; // for the pinyin order
 
     // "select columns" + from + where + conditions, in order: the title-click sort when

@@ -20,14 +20,43 @@ ListColumn hidden(const QString &expression, const QString &title)
     return {expression, title, kDefault, true};
 }
 
+// A shown column whose sort an index of `table` serves.
+ListColumn indexed(SortTable table, const QString &expression, const QString &title, int width = kDefault)
+{
+    ListColumn column = shown(expression, title, width);
+    column.table = table;
+    return column;
+}
+
+// The document number of the lines and the date of the header: ordered as their text is.
+ListColumn numberColumn(const QString &lines)
+{
+    ListColumn column = indexed(SortTable::Lines, lines + QStringLiteral(".theNum"), QStringLiteral("编号"));
+    column.plainOrder = true;
+    return column;
+}
+
+ListColumn dateColumn(const QString &expression, const QString &title)
+{
+    ListColumn column = indexed(SortTable::Header, expression, title);
+    column.plainOrder = true;
+    return column;
+}
+
+ListColumn headerColumn(const QString &expression, const QString &title, int width)
+{
+    return indexed(SortTable::Header, expression, title, width);
+}
+
 // The item columns every list shows after its header columns.
 QList<ListColumn> itemColumns(int categoryWidth)
 {
-    return {shown(QStringLiteral("UArticle.theNum"), QStringLiteral("物品编码"), 100),
-            shown(QStringLiteral("AType"), QStringLiteral("物品分类"), categoryWidth),
-            shown(QStringLiteral("AName"), QStringLiteral("物品名称"), 200),
-            shown(QStringLiteral("AStandard"), QStringLiteral("规格型号"), 100),
-            shown(QStringLiteral("AUnit"), QStringLiteral("单位"), 60)};
+    const SortTable item = SortTable::Item;
+    return {indexed(item, QStringLiteral("UArticle.theNum"), QStringLiteral("物品编码"), 100),
+            indexed(item, QStringLiteral("AType"), QStringLiteral("物品分类"), categoryWidth),
+            indexed(item, QStringLiteral("AName"), QStringLiteral("物品名称"), 200),
+            indexed(item, QStringLiteral("AStandard"), QStringLiteral("规格型号"), 100),
+            indexed(item, QStringLiteral("AUnit"), QStringLiteral("单位"), 60)};
 }
 
 // Filters shared by the lists, by what they compare.
@@ -111,6 +140,65 @@ QString supplierJoin(const QString &header, const QString &lines)
         .arg(header, lines);
 }
 
+// A table the lists join to their lines or header by that table's ID.
+struct Lookup {
+    QString table; // "UMerchant"
+    QString on;    // "UIn_CG.MID = UMerchant.ID"
+};
+
+// " from ((first J next1 ON ..) J next2 ON ..)": the tables joined in written order.
+QString joinedInOrder(const QString &first, const QList<Lookup> &next, SqlEngine engine)
+{
+    QString from = first;
+    for (const Lookup &table : next)
+        from = QStringLiteral("(%1%2%3 ON %4)").arg(from, joinInWrittenOrder(engine), table.table, table.on);
+    return QStringLiteral(" from ") + from;
+}
+
+QString headerOfLine(const QString &header, const QString &lines)
+{
+    return QStringLiteral("%1.theNum = %2.theNum").arg(header, lines);
+}
+
+QString itemOfLine(const QString &lines)
+{
+    return QStringLiteral("UArticle.ID = %1.AID").arg(lines);
+}
+
+// The routes of the title-click sorts of a list over `header`, `lines`, the items and
+// the `lookups`: each reads the table of the sorted column first and joins the others in
+// written order, which keeps the order of that table's index (see SortRoute).
+QHash<SortTable, SortRoute> sortRoutes(const QString &header, const QString &lines, SqlEngine engine,
+                                       const QList<Lookup> &lookups = {})
+{
+    const Lookup headerLookup{header, headerOfLine(header, lines)};
+    const Lookup linesOfHeader{lines, headerOfLine(header, lines)};
+    const Lookup item{QStringLiteral("UArticle"), itemOfLine(lines)};
+    const Lookup linesOfItem{lines, itemOfLine(lines)};
+    QHash<SortTable, SortRoute> routes;
+    routes.insert(SortTable::Lines, {joinedInOrder(lines, QList<Lookup>{headerLookup, item} + lookups, engine), {}});
+    routes.insert(SortTable::Header, {joinedInOrder(header, QList<Lookup>{linesOfHeader, item} + lookups, engine),
+                                      {header + QStringLiteral(".ID")}});
+    routes.insert(SortTable::Item, {joinedInOrder(QStringLiteral("UArticle"), QList<Lookup>{linesOfItem, headerLookup} + lookups, engine),
+                                    {QStringLiteral("UArticle.ID")}});
+    return routes;
+}
+
+// The routes of the purchase-in and return-to-supplier lists: also by the supplier,
+// through the supplier's documents.
+QHash<SortTable, SortRoute> supplierSortRoutes(const QString &header, const QString &lines, SqlEngine engine)
+{
+    const QString supplierOfHeader = QStringLiteral("%1.MID = UMerchant.ID").arg(header);
+    QHash<SortTable, SortRoute> routes =
+        sortRoutes(header, lines, engine, {{QStringLiteral("UMerchant"), supplierOfHeader}});
+    const QList<Lookup> next{{header, supplierOfHeader},
+                             {lines, headerOfLine(header, lines)},
+                             {QStringLiteral("UArticle"), itemOfLine(lines)}};
+    routes.insert(SortTable::Supplier, {joinedInOrder(QStringLiteral("UMerchant"), next, engine),
+                                        {QStringLiteral("UMerchant.ID"), header + QStringLiteral(".ID")}});
+    return routes;
+}
+
 ListSum sum(const QString &expression, const QString &title, const QString &label)
 {
     return {expression, title, label};
@@ -134,13 +222,12 @@ FilteredListConfig issueList(bool loan, SqlEngine engine)
     config.caption = verb + QStringLiteral("物品一览表");
     config.groupCaption = config.caption;
     ListStatement &statement = config.statement;
-    statement.columns = {shown(lines + QStringLiteral(".theNum"), QStringLiteral("编号")),
-                         shown(QStringLiteral("myDate"), verb + QStringLiteral("日期")),
-                         shown(header + QStringLiteral(".DName"), QStringLiteral("部门名称"), 80),
-                         shown(QStringLiteral("theLYPro"), verb + QStringLiteral("人"), 80)};
+    statement.columns = {numberColumn(lines), dateColumn(QStringLiteral("myDate"), verb + QStringLiteral("日期")),
+                         headerColumn(header + QStringLiteral(".DName"), QStringLiteral("部门名称"), 80),
+                         headerColumn(QStringLiteral("theLYPro"), verb + QStringLiteral("人"), 80)};
     if (loan)
-        statement.columns << shown(QStringLiteral("thePZPro"), QStringLiteral("批准人"), 80);
-    statement.columns << shown(QStringLiteral("SName"), QStringLiteral("出库仓库"), 80);
+        statement.columns << headerColumn(QStringLiteral("thePZPro"), QStringLiteral("批准人"), 80);
+    statement.columns << headerColumn(header + QStringLiteral(".SName"), QStringLiteral("出库仓库"), 80);
     statement.columns << itemColumns(loan ? 100 : 80);
     statement.columns << shown(QStringLiteral("thePrice"), QStringLiteral("单价"), 60)
                       << shown(QStringLiteral("theCount"), verb + QStringLiteral("数量"), 60)
@@ -154,6 +241,7 @@ FilteredListConfig issueList(bool loan, SqlEngine engine)
                       << hidden(QStringLiteral("SID"), QStringLiteral("SID"))
                       << hidden(lines + QStringLiteral(".ID"), QStringLiteral("ID"));
     statement.from = headerLinesItem(header, lines, engine);
+    statement.sortRoutes = sortRoutes(header, lines, engine);
     statement.where = baseCondition(header, lines);
     statement.headerTotals = HeaderTotals{header};
     statement.key = rowKey(lines + QStringLiteral(".ID"));
@@ -183,7 +271,7 @@ FilteredListConfig issueList(bool loan, SqlEngine engine)
 }
 
 // The purchase-in and return-to-supplier lists: a supplier, one person, one storage.
-FilteredListConfig supplierList(bool purchase)
+FilteredListConfig supplierList(bool purchase, SqlEngine engine)
 {
     const QString header = purchase ? QStringLiteral("UIn_CG") : QStringLiteral("UOut_TH");
     const QString lines = header + QStringLiteral("_Bill");
@@ -195,11 +283,10 @@ FilteredListConfig supplierList(bool purchase)
     config.caption = verb + QStringLiteral("物品一览表");
     config.groupCaption = config.caption;
     ListStatement &statement = config.statement;
-    statement.columns = {shown(lines + QStringLiteral(".theNum"), QStringLiteral("编号")),
-                         shown(QStringLiteral("myDate"), verb + QStringLiteral("日期")),
-                         shown(person, verb + QStringLiteral("人"), 80),
-                         shown(QStringLiteral("MName"), QStringLiteral("供应商"), 140),
-                         shown(header + QStringLiteral(".SName"), storage, 80)};
+    statement.columns = {numberColumn(lines), dateColumn(QStringLiteral("myDate"), verb + QStringLiteral("日期")),
+                         headerColumn(person, verb + QStringLiteral("人"), 80),
+                         indexed(SortTable::Supplier, QStringLiteral("MName"), QStringLiteral("供应商"), 140),
+                         headerColumn(header + QStringLiteral(".SName"), storage, 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(lines + QStringLiteral(".APrice"), QStringLiteral("单价"), 60)
                       << shown(QStringLiteral("theCount"), QStringLiteral("数量"), 60)
@@ -207,6 +294,7 @@ FilteredListConfig supplierList(bool purchase)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = supplierJoin(header, lines);
+    statement.sortRoutes = supplierSortRoutes(header, lines, engine);
     statement.where = baseCondition(header, lines);
     statement.headerTotals = HeaderTotals{header, QStringLiteral(" INNER JOIN UMerchant ON %1.MID = UMerchant.ID").arg(header)};
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
@@ -231,9 +319,8 @@ FilteredListConfig returnOfLoanList(SqlEngine engine)
     config.caption = QStringLiteral("归还物品一览表");
     config.groupCaption = config.caption;
     ListStatement &statement = config.statement;
-    statement.columns = {shown(lines + QStringLiteral(".theNum"), QStringLiteral("编号")),
-                         shown(QStringLiteral("myDate"), QStringLiteral("归还日期")),
-                         shown(QStringLiteral("theGHPro"), QStringLiteral("归还人"), 80),
+    statement.columns = {numberColumn(lines), dateColumn(QStringLiteral("myDate"), QStringLiteral("归还日期")),
+                         headerColumn(QStringLiteral("theGHPro"), QStringLiteral("归还人"), 80),
                          shown(QStringLiteral("SName"), QStringLiteral("入库仓库"), 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(QStringLiteral("APrice"), QStringLiteral("单价"), 60)
@@ -252,6 +339,8 @@ FilteredListConfig returnOfLoanList(SqlEngine engine)
         QStringLiteral("UIn_GH_Bill.AID"),
         withStorage(QStringLiteral("(UIn_GH%1UIn_GH_Bill ON UIn_GH_Bill.theNum = UIn_GH.theNum)")
                         .arg(joinInWrittenOrder(engine)))};
+    statement.sortRoutes = sortRoutes(QStringLiteral("UIn_GH"), lines, engine,
+                                      {{QStringLiteral("SStorage"), QStringLiteral("UIn_GH_Bill.SID = SStorage.ID")}});
     statement.where = baseCondition(QStringLiteral("UIn_GH"), lines);
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
     statement.sums = {sum(QStringLiteral("theCount"), QStringLiteral("归还数量"), QStringLiteral("归还数量：")),
@@ -278,10 +367,9 @@ FilteredListConfig writeOffList(bool damage, SqlEngine engine)
     config.caption = damage ? QStringLiteral("报损物品一览表") : QStringLiteral("报溢一览表");
     config.groupCaption = verb + QStringLiteral("物品一览表");
     ListStatement &statement = config.statement;
-    statement.columns = {shown(lines + QStringLiteral(".theNum"), QStringLiteral("编号")),
-                         shown(QStringLiteral("MyDate"), verb + QStringLiteral("日期")),
-                         shown(QStringLiteral("thePZPro"), QStringLiteral("批准人"), 80),
-                         shown(QStringLiteral("SName"), storage, 80)};
+    statement.columns = {numberColumn(lines), dateColumn(QStringLiteral("MyDate"), verb + QStringLiteral("日期")),
+                         headerColumn(QStringLiteral("thePZPro"), QStringLiteral("批准人"), 80),
+                         headerColumn(QStringLiteral("SName"), storage, 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(QStringLiteral("thePrice"), QStringLiteral("单价"), 60)
                       << shown(QStringLiteral("theCount"), QStringLiteral("数量"), 60)
@@ -289,6 +377,7 @@ FilteredListConfig writeOffList(bool damage, SqlEngine engine)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = headerLinesItem(header, lines, engine);
+    statement.sortRoutes = sortRoutes(header, lines, engine);
     statement.where = baseCondition(header, lines);
     statement.headerTotals = HeaderTotals{header};
     statement.key = rowKey(lines + QStringLiteral(".ID"));
@@ -314,10 +403,9 @@ FilteredListConfig requestList(SqlEngine engine)
     config.caption = QStringLiteral("申请物品一览表");
     config.groupCaption = config.caption;
     ListStatement &statement = config.statement;
-    statement.columns = {shown(lines + QStringLiteral(".theNum"), QStringLiteral("编号")),
-                         shown(QStringLiteral("myDate"), QStringLiteral("申请日期")),
-                         shown(QStringLiteral("USQ.DName"), QStringLiteral("部门名称"), 80),
-                         shown(QStringLiteral("theSQPro"), QStringLiteral("申请人"), 80)};
+    statement.columns = {numberColumn(lines), dateColumn(QStringLiteral("myDate"), QStringLiteral("申请日期")),
+                         headerColumn(QStringLiteral("USQ.DName"), QStringLiteral("部门名称"), 80),
+                         headerColumn(QStringLiteral("theSQPro"), QStringLiteral("申请人"), 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(QStringLiteral("UArticle.APrice"), QStringLiteral("单价"), 60)
                       << shown(QStringLiteral("theCount"), QStringLiteral("申请数量"), 60)
@@ -328,6 +416,7 @@ FilteredListConfig requestList(SqlEngine engine)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = linesItemHeader(lines, QStringLiteral("USQ"));
+    statement.sortRoutes = sortRoutes(QStringLiteral("USQ"), lines, engine);
     statement.itemPriceTotals = ItemPriceTotals{
         lines + QStringLiteral(".AID"),
         QStringLiteral(" from USQ%1%2 ON %2.theNum=USQ.theNum").arg(joinInWrittenOrder(engine), lines)};
@@ -347,7 +436,7 @@ FilteredListConfig requestList(SqlEngine engine)
     return config;
 }
 
-FilteredListConfig transferList()
+FilteredListConfig transferList(SqlEngine engine)
 {
     const QString lines = QStringLiteral("UDB_Bill");
     FilteredListConfig config;
@@ -355,10 +444,9 @@ FilteredListConfig transferList()
     config.caption = QStringLiteral("调拨物品一览表");
     config.groupCaption = config.caption;
     ListStatement &statement = config.statement;
-    statement.columns = {shown(lines + QStringLiteral(".theNum"), QStringLiteral("编号")),
-                         shown(QStringLiteral("myDate"), QStringLiteral("调拨日期")),
-                         shown(QStringLiteral("DBName"), QStringLiteral("调拨仓库"), 80),
-                         shown(QStringLiteral("RKName"), QStringLiteral("入库仓库"), 80)};
+    statement.columns = {numberColumn(lines), dateColumn(QStringLiteral("myDate"), QStringLiteral("调拨日期")),
+                         headerColumn(QStringLiteral("DBName"), QStringLiteral("调拨仓库"), 80),
+                         headerColumn(QStringLiteral("RKName"), QStringLiteral("入库仓库"), 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(QStringLiteral("thePrice"), QStringLiteral("单价"), 60)
                       << shown(QStringLiteral("theCount"), QStringLiteral("调拨数量"), 60)
@@ -366,6 +454,7 @@ FilteredListConfig transferList()
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = linesItemHeader(lines, QStringLiteral("UDB"));
+    statement.sortRoutes = sortRoutes(QStringLiteral("UDB"), lines, engine);
     statement.where = baseCondition(QStringLiteral("UDB"), lines);
     statement.headerTotals = HeaderTotals{QStringLiteral("UDB")};
     statement.key = rowKey(lines + QStringLiteral(".ID"), SortDirection::Descending);
@@ -388,13 +477,13 @@ FilteredListConfig overviewConfig(OverviewKind kind, SqlEngine engine)
     switch (kind) {
     case OverviewKind::Loan: config = issueList(true, engine); break;
     case OverviewKind::Requisition: config = issueList(false, engine); break;
-    case OverviewKind::Purchase: config = supplierList(true); break;
-    case OverviewKind::ReturnToSupplier: config = supplierList(false); break;
+    case OverviewKind::Purchase: config = supplierList(true, engine); break;
+    case OverviewKind::ReturnToSupplier: config = supplierList(false, engine); break;
     case OverviewKind::ReturnOfLoan: config = returnOfLoanList(engine); break;
     case OverviewKind::Damage: config = writeOffList(true, engine); break;
     case OverviewKind::Surplus: config = writeOffList(false, engine); break;
     case OverviewKind::Request: config = requestList(engine); break;
-    case OverviewKind::Transfer: config = transferList(); break;
+    case OverviewKind::Transfer: config = transferList(engine); break;
     }
     config.statement.engine = engine;
     return config;

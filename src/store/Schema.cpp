@@ -233,6 +233,40 @@ QStringList pinyinIndexStatements(SqlEngine engine)
     return statements;
 }
 
+QStringList listOrderIndexStatements(SqlEngine engine)
+{
+    const bool server = engine == SqlEngine::PostgreSQL;
+    const QString nullsFirst = server ? QStringLiteral(" NULLS FIRST") : QString();
+    const auto pinyinIndex = [&nullsFirst](const char *table, const char *column) {
+        return QStringLiteral("CREATE INDEX IX_%1_%2_PINYIN ON %1 (%2 COLLATE PINYIN%3)")
+            .arg(QLatin1String(table), QLatin1String(column), nullsFirst);
+    };
+    const std::pair<const char *, const char *> texts[] = {
+        {"UArticle", "theNum"}, {"UArticle", "AType"},  {"UArticle", "AName"},   {"UArticle", "AStandard"},
+        {"UArticle", "AUnit"},  {"UMerchant", "MName"}, {"USQ", "theSQPro"},     {"USQ", "DName"},
+        {"UIn_CG", "theCGPro"}, {"UIn_CG", "SName"},    {"UOut_TH", "theTHPro"}, {"UOut_TH", "SName"},
+        {"UOut_LY", "DName"},   {"UOut_LY", "SName"},   {"UOut_JC", "thePZPro"}, {"UOut_JC", "DName"},
+        {"UOut_JC", "SName"},   {"UIn_GH", "theGHPro"}, {"UDB", "DBName"},       {"UDB", "RKName"},
+        {"UOut_BS", "SName"},   {"UIn_BY", "SName"}};
+    QStringList statements;
+    for (const auto &[table, column] : texts)
+        statements << pinyinIndex(table, column);
+    statements << createIndex(QStringLiteral("UIn_CG"), QStringLiteral("MID"))
+               << createIndex(QStringLiteral("UOut_TH"), QStringLiteral("MID"));
+    if (!server)
+        return statements;
+    // A server's index puts NULL last; the dates and numbers of the lists come NULL first.
+    for (const DocumentTables &kind : documentTables()) {
+        for (const auto &[table, column] : {std::pair{kind.header, "myDate"}, std::pair{kind.lines, "theNum"}}) {
+            const QString name = QStringLiteral("IX_%1_%2").arg(QLatin1String(table), QLatin1String(column));
+            statements << QStringLiteral("DROP INDEX IF EXISTS ") + name
+                       << QStringLiteral("CREATE INDEX %1 ON %2 (%3 NULLS FIRST)")
+                              .arg(name, QLatin1String(table), QLatin1String(column));
+        }
+    }
+    return statements;
+}
+
 QString columnDefinition(const ColumnDef &column, SqlEngine engine)
 {
     return QString::fromLatin1(column.name) + QLatin1Char(' ') + columnType(column, engine);
@@ -265,7 +299,8 @@ QStringList schemaStatements(SqlEngine engine)
         statements << createPinyinCollationStatement();
     for (const TableDef &table : databaseTables())
         statements << createTable(table, engine);
-    return statements + indexStatements() + pinyinIndexStatements(engine) + documentTotalsTriggerStatements(engine);
+    return statements + indexStatements() + pinyinIndexStatements(engine) + listOrderIndexStatements(engine)
+           + documentTotalsTriggerStatements(engine);
 }
 
 QString createTableStatement(const TableDef &table, SqlEngine engine)

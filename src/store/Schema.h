@@ -33,7 +33,7 @@ struct TableDef {
 
 // The version of the schema this program writes and reads (see SchemaUpgrade.h).
 // A database made before versions were recorded is version 1.
-inline constexpr int kSchemaVersion = 8;
+inline constexpr int kSchemaVersion = 9;
 
 enum class SqlEngine { SQLite, PostgreSQL };
 
@@ -66,6 +66,12 @@ QStringList createIndexStatements(const QString &table);
 // only. On SQLite they need the PINYIN collation on every connection that writes those
 // tables (PinyinCollation.h).
 QStringList pinyinIndexStatements(SqlEngine engine);
+
+// The indexes that serve a title-click sort of the overview lists on a column of the
+// items, the suppliers or the document headers (version 9): text in pinyin order, IDs,
+// and on a server the dates and line numbers again with NULL first, as the lists order
+// them on both engines.
+QStringList listOrderIndexStatements(SqlEngine engine);
 
 // The statement that makes the collation PINYIN in a server database: ICU's Chinese
 // order by pinyin, with Latin text before the Chinese as in the program's own order.

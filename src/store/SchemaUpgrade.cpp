@@ -132,6 +132,13 @@ void keepTheBooks(QSqlDatabase &database, SqlEngine engine)
     demoteServerAdministrators(database);
 }
 
+// Version 9 indexes the columns the overview lists are sorted by (listOrderIndexStatements).
+void indexListOrders(QSqlDatabase &database, SqlEngine engine)
+{
+    for (const QString &index : listOrderIndexStatements(engine))
+        runUnprepared(database, index);
+}
+
 struct UpgradeStep {
     int version; // the version the step leads to
     std::function<void(QSqlDatabase &, SqlEngine)> run;
@@ -148,6 +155,7 @@ const std::vector<UpgradeStep> &upgradeSteps()
         {6, [](QSqlDatabase &, SqlEngine) {}},
         {7, keepDocumentTotals},
         {8, keepTheBooks},
+        {9, indexListOrders},
     };
     return steps;
 }

@@ -352,6 +352,85 @@ TEST_F(OverviewListsTest, ColumnsTitlesWidthsAndHiddenColumns)
 
 namespace {
 
+// One sorted list read a page at a time, as the grid scrolls: the shown values of the
+// sorted column and the rows' line IDs (the last order key).
+struct PagedRead {
+    QStringList values;
+    QList<qint64> lineIds;
+};
+
+PagedRead readByPages(TestDatabase &db, const PagedStatement &statement, const QString &title)
+{
+    constexpr int kRowsAPage = 2;
+    PagedRead read;
+    QVariantList after;
+    for (;;) {
+        const BoundStatement page = statement.page(after, kRowsAPage);
+        QSqlQuery rows = runStatement(db.dm.database(), page.text, page.values);
+        int count = 0;
+        while (rows.next()) {
+            ++count;
+            const int keys = int(statement.order.size());
+            const int columns = rows.record().count();
+            read.values << rows.value(title).toString();
+            read.lineIds << rows.value(columns - 1).toLongLong();
+            after.clear();
+            for (int key = columns - keys; key < columns; ++key)
+                after << rows.value(key);
+        }
+        if (count < kRowsAPage)
+            return read;
+    }
+}
+
+// Each title-click sort on an indexed column is read from that column's table, page by
+// page, and shows every row once in the order a sort of all the selected rows gives:
+// with ties on the sorted column inside one document and across documents, and empty
+// (NULL) values, in both directions.
+TEST_F(OverviewListsTest, SortsReadFromAnIndexShowTheRowsOfASortOfAllRows)
+{
+    const int item = data.insert("UArticle", {{"theNum", "A003"}, {"AName", "办公纸"}});
+    const QVariant storage = db.value("select ID from SStorage where SName = '一号库'");
+    for (const DocumentTables &kind : documentTables()) {
+        data.insert(kind.lines, {{"theNum", "2603010001"}, {"AID", item}, {"theCount", 1}, {"theDel", 0},
+                                 {"SID", storage}, {"DBID", storage}, {"RKID", storage}, {"theLY", 0}});
+    }
+    const SqlCondition everyRow{"(1=1)", {}, false, true};
+    for (OverviewKind kind : kAllKinds) {
+        const FilteredListConfig config = overviewConfig(kind, db.dm.engine());
+        const ListConditions routed = searchConditions(config, db.context.UserStorages, {}, -1);
+        ListConditions selected = routed;
+        selected.add(everyRow); // a narrowed search sorts the rows it selects
+        for (const ListColumn &column : config.statement.columns) {
+            if (column.table == SortTable::None)
+                continue;
+            for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+                const ListSort sort{column.title, direction};
+                const PagedStatement byIndex = config.statement.listStatement(routed, sort);
+                const PagedStatement bySort = config.statement.listStatement(selected, sort);
+                const std::string what = config.objectName.toStdString() + " " + column.title.toStdString()
+                                         + (direction == SortDirection::Ascending ? " up" : " down");
+                ASSERT_NE(byIndex.from.section(" Where ", 0, 0), bySort.from.section(" Where ", 0, 0)) << what;
+                const PagedRead indexRead = readByPages(db, byIndex, column.title);
+                const PagedRead sortRead = readByPages(db, bySort, column.title);
+                EXPECT_EQ(indexRead.values, sortRead.values) << what;
+                QList<qint64> indexIds = indexRead.lineIds, sortIds = sortRead.lineIds;
+                std::sort(indexIds.begin(), indexIds.end());
+                std::sort(sortIds.begin(), sortIds.end());
+                EXPECT_EQ(indexIds, sortIds) << what;
+                EXPECT_EQ(std::adjacent_find(indexIds.cbegin(), indexIds.cend()), indexIds.cend()) << what;
+                EXPECT_EQ(indexIds.size(), 5) << what;
+            }
+        }
+    }
+    // The order follows a renamed item at once: nothing of the names is kept elsewhere.
+    db.dm.myESQL("update UArticle set AName = 'AA胶' where theNum = 'A002'");
+    const FilteredListConfig purchases = overviewConfig(OverviewKind::Purchase, db.dm.engine());
+    const PagedStatement byName = purchases.statement.listStatement(
+        searchConditions(purchases, db.context.UserStorages, {}, -1), ListSort{"物品名称"});
+    EXPECT_EQ(readByPages(db, byName, "物品名称").values.first(), "AA胶");
+}
+
 // The first screen of every list reads in the order of an index, whatever the size of
 // the data: SQLite's plan for it never sorts all the rows first ("USE TEMP B-TREE FOR
 // ORDER BY"; sorting only the rows of one person, "RIGHT PART OF ORDER BY", is fine).
@@ -370,6 +449,36 @@ TEST(OverviewListPlans, TheFirstScreenIsReadInIndexOrderWithoutSortingEveryRow)
             steps << plan.value(3).toString();
         EXPECT_FALSE(steps.contains("USE TEMP B-TREE FOR ORDER BY")) << config.objectName.toStdString() << ": "
                                                                      << steps.join(" / ").toStdString();
+    }
+}
+
+// A title-click sort on a column an index serves reads the first screen and every later
+// page in that index's order: no plan of it sorts the rows.
+TEST(OverviewListPlans, IndexedSortsReadEveryPageInIndexOrder)
+{
+    TestDatabase db;
+    if (db.onServer())
+        GTEST_SKIP() << "the server plans from its own statistics";
+    for (const OverviewKind kind : kAllKinds) {
+        const FilteredListConfig config = overviewConfig(kind, db.dm.engine());
+        const ListConditions conditions = searchConditions(config, {"物品仓库"}, {}, -1);
+        for (const ListColumn &column : config.statement.columns) {
+            if (column.table == SortTable::None)
+                continue;
+            for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+                const PagedStatement sorted = config.statement.listStatement(conditions, ListSort{column.title, direction});
+                const QVariantList after(sorted.order.size(), QVariant(1));
+                for (const BoundStatement &page : {sorted.page({}, 256), sorted.page(after, 256)}) {
+                    QSqlQuery plan = runStatement(db.dm.database(), "EXPLAIN QUERY PLAN " + page.text, page.values);
+                    QStringList steps;
+                    while (plan.next())
+                        steps << plan.value(3).toString();
+                    EXPECT_FALSE(steps.join(" / ").contains("TEMP B-TREE"))
+                        << config.objectName.toStdString() << " " << column.title.toStdString() << ": "
+                        << steps.join(" / ").toStdString();
+                }
+            }
+        }
     }
 }
 
