@@ -77,7 +77,7 @@ void BM_StatisticsRun(benchmark::State &state)
     const StatisticsFilter filter = benchFilter(state);
     int rows = 0;
     for (auto _ : state) {
-        StatisticsResult result = computeStatistics(db.dm.database(), kind, filter, db.context.UserStorages);
+        StatisticsResult result = *computeStatistics(db.dm.database(), kind, filter, db.context.UserStorages);
         RowsModel model;
         model.setRows(result.titles, std::move(result.rows));
         CompactRows totals(int(result.totals.size()));

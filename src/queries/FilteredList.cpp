@@ -5,6 +5,7 @@
 #include "store/AppContext.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
+#include "ui/CancellableProgress.h"
 #include "ui/LookupComboBox.h"
 #include "ui/RowsModel.h"
 
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -27,8 +28,6 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 constexpr int kFiltersPerRow = 3;
-// Exports longer than this show a progress bar.
-constexpr qint64 kProgressFromRows = 5000;
 
 } // namespace
 
@@ -68,6 +67,7 @@ FilteredList::FilteredList(AppServices services, FilteredListConfig config, QWid
     setWindowTitle(m_config.caption);
 
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->installEventFilter(this);
     m_grid->setModel(m_rows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -338,6 +338,25 @@ void FilteredList::titleClick(int column)
     runListStatement();
 }
 
+void FilteredList::scrollToEnd()
+{
+    CancellableProgress progress(this, QStringLiteral("正在读取…"), m_recordCount);
+    while (m_rows->canFetchMore() && progress.step(m_rows->rowCount()))
+        m_rows->fetchMore();
+    if (m_rows->rowCount() > 0)
+        m_grid->setCurrentIndex(m_rows->index(m_rows->rowCount() - 1, qMax(0, m_grid->currentIndex().column())));
+}
+
+bool FilteredList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_End && m_rows->canFetchMore()) {
+        scrollToEnd();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FilteredList::exportList()
 {
     if (!rightAllows(m_services.context.RightExport))
@@ -346,19 +365,7 @@ void FilteredList::exportList()
     StatementRows rows(runStatement(m_services.dm.database(), list.text, list.values,
                                     ResultRows::ForwardOnly),
                        m_recordCount);
-    std::unique_ptr<QProgressDialog> bar;
-    SheetProgress progress;
-    if (m_recordCount > kProgressFromRows) {
-        bar = std::make_unique<QProgressDialog>(QStringLiteral("正在导出…"), QStringLiteral("取消"), 0,
-                                                int(m_recordCount), this);
-        bar->setObjectName(QStringLiteral("ExportProgress"));
-        bar->setWindowModality(Qt::WindowModal);
-        bar->setMinimumDuration(0);
-        progress = [&bar](qint64 written, qint64) {
-            bar->setValue(int(written));
-            return !bar->wasCanceled();
-        };
-    }
+    CancellableProgress progress(this, QStringLiteral("正在导出…"), m_recordCount);
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
-        .exportRows(sheetMember(m_config.exportWindow), rows, m_totals, {}, progress);
+        .exportRows(sheetMember(m_config.exportWindow), rows, m_totals, {}, progress.sheetSteps());
 }

@@ -110,6 +110,9 @@ public:
     // What a click on the title of `column` does.
     void titleClick(int column);
     const std::optional<ListSort> &sort() const { return m_sort; }
+    // What End and Ctrl+End on the grid do: every page read, with a progress to cancel,
+    // then the cursor on the last row. A cancelled read keeps the rows read so far.
+    void scrollToEnd();
 
 public Q_SLOTS:
     void search();     // "查询"
@@ -120,6 +123,8 @@ protected:
     void reload();
 
     AppServices m_services;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct FilterControls;

@@ -137,7 +137,7 @@ struct ListStatement {
     std::optional<ItemPriceTotals> itemPriceTotals = std::nullopt;
     // The routes of sorts on the columns of other tables than the lines, for a search
     // that does not narrow the rows (a narrowed one is ordered after it is selected).
-    QHash<SortTable, SortRoute> sortRoutes;
+    QHash<SortTable, SortRoute> sortRoutes = {};
     SqlEngine engine = SqlEngine::SQLite; // for the pinyin order
 
     // "select columns" + from + where + conditions, in order: the title-click sort when

@@ -4,10 +4,12 @@
 #include "documents/LineDialogs.h"
 #include "queries/DocumentDeletes.h"
 #include "sheets/SheetMembers.h"
+#include "sheets/StatementRows.h"
 #include "store/AppContext.h"
 #include "store/Numbers.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
+#include "ui/CancellableProgress.h"
 #include "ui/DataGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/LookupComboBox.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -246,13 +249,24 @@ void QueryWindow::BitBtn2Click()
 {
     if (!rightAllows(m_services.context.RightExport))
         return;
+    // From the statement of the documents shown, read once from top to bottom, not from
+    // the grid, which holds only the pages scrolled to.
+    const QStringList &storages = m_services.context.UserStorages;
+    const BoundStatement count = countStatement(m_kind, m_searchedFilters, storages);
+    QSqlQuery counted = runStatement(m_services.dm.database(), count.text, count.values);
+    const qint64 documents = counted.next() ? counted.value(0).toLongLong() : 0;
+    const BoundStatement list = masterStatement(m_kind, m_searchedFilters, storages).whole();
+    StatementRows rows(runStatement(m_services.dm.database(), list.text, list.values, ResultRows::ForwardOnly),
+                       documents);
+    CancellableProgress progress(this, QStringLiteral("正在导出…"), documents);
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
-        .exportList(sheetMember(m_kind.windowClass), *m_documentRows);
+        .exportRows(sheetMember(m_kind.windowClass), rows, nullptr, {}, progress.sheetSteps());
 }
 
 void QueryWindow::myRef()
 {
     const QList<FilterValue> filters = filterValues();
+    m_searchedFilters = filters;
     const QStringList &storages = m_services.context.UserStorages;
     m_documentRows->setStatement(m_services.dm.database(), masterStatement(m_kind, filters, storages));
     for (const QueryColumn &column : m_kind.masterColumns) {

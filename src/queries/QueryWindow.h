@@ -89,6 +89,7 @@ private:
 
     const QueryKind &m_kind;
     QList<Filter> m_filters;
+    QList<FilterValue> m_searchedFilters; // of the documents shown, which 导出 exports
     QPushButton *m_export;
     QTableView *m_documents;
     RowsModel *m_documentRows;

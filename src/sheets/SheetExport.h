@@ -96,7 +96,8 @@ public:
     // given, stands for the member's title text (titles that depend on the window's
     // state). Returns the written file, or an empty text when nothing was written.
     QString exportList(const SheetMember &member, QAbstractItemModel &rows,
-                       QAbstractItemModel *totals = nullptr, const QString &titleText = {});
+                       QAbstractItemModel *totals = nullptr, const QString &titleText = {},
+                       const SheetProgress &progress = {});
     // The same from rows read one by one (a statement's result), so a long list is never
     // held whole. A list with more rows than the sheet holds is refused with a message
     // before anything is written. A cancelled export returns an empty text and leaves no

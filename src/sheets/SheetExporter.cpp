@@ -331,10 +331,11 @@ QString SheetExporter::finish(const QString &path, bool written, const QString &
 }
 
 QString SheetExporter::exportList(const SheetMember &member, QAbstractItemModel &rows,
-                                  QAbstractItemModel *totals, const QString &titleText)
+                                  QAbstractItemModel *totals, const QString &titleText,
+                                  const SheetProgress &progress)
 {
     ModelRows modelRows(rows);
-    return exportRows(member, modelRows, totals, titleText);
+    return exportRows(member, modelRows, totals, titleText, progress);
 }
 
 QString SheetExporter::exportRows(const SheetMember &member, SheetRows &rows,

@@ -55,7 +55,7 @@ QString groupedStatement(const MovementKind &kind, bool inPeriod, const BoundSta
 
 MovementTotals MovementTotals::compute(TfrmDM &dm, const std::optional<MovementPeriod> &period,
                                        const BoundStatement &stockItems,
-                                       const std::function<void(int)> &progress)
+                                       const std::function<bool(int)> &keepGoing)
 {
     MovementTotals totals;
     QVariantList values;
@@ -69,8 +69,8 @@ MovementTotals MovementTotals::compute(TfrmDM &dm, const std::optional<MovementP
             const Key key(query.value(0).toLongLong(), query.value(1).toLongLong());
             totals.m_sums[k].insert(key, roundMoney(query.value(2).toDouble()));
         }
-        if (progress)
-            progress(k + 1);
+        if (keepGoing && !keepGoing(k + 1))
+            break;
     }
     return totals;
 }

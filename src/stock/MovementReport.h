@@ -45,10 +45,11 @@ public:
 
     // Sums the live lines of each kind, in the period when one is given, of the items
     // that `stockItems` selects (StockQuery::itemsStatement of a stock list's search).
-    // `progress` is called after each kind with the number of kinds done.
+    // `keepGoing` is called after each kind with the number of kinds done; when it says
+    // no, the rest is left out (the caller, who said no, drops the totals).
     static MovementTotals compute(TfrmDM &dm, const std::optional<MovementPeriod> &period,
                                   const BoundStatement &stockItems,
-                                  const std::function<void(int)> &progress = {});
+                                  const std::function<bool(int)> &keepGoing = {});
 
 private:
     using Key = QPair<qlonglong, qlonglong>; // item, storage (0 for requests)

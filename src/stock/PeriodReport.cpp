@@ -223,7 +223,8 @@ QStringList periodLabels(ReportPeriod period, const DateRange &range)
 }
 
 QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPeriod period,
-                                       const DateRange &range, const std::optional<QString> &storage)
+                                       const DateRange &range, const std::optional<QString> &storage,
+                                       const std::function<bool(int)> &keepGoing)
 {
     const QStringList labels = periodLabels(period, range);
     const PeriodRows periods(period, labels);
@@ -248,6 +249,8 @@ QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPerio
             rows[row].kinds[k].quantity = roundMoney(figures.quantities[row].value());
             rows[row].kinds[k].amount = roundMoney(figures.amounts[row].value());
         }
+        if (keepGoing && !keepGoing(int(k) + 1))
+            break;
     }
     return rows;
 }

@@ -48,9 +48,12 @@ QStringList periodLabels(ReportPeriod period, const DateRange &range);
 // Per kind the statements are grouped by the day: one over the headers where they keep
 // their lines' totals (DocumentTotals.h), else one count and one sum over the lines; the
 // days add up into their months and years exactly.
+// `keepGoing` hears the number of kinds done; when it says no the rest is left out (the
+// caller, who said no, drops the rows).
 QVector<ReportRow> computePeriodReport(const QSqlDatabase &database, ReportPeriod period,
                                        const DateRange &range,
-                                       const std::optional<QString> &storage = std::nullopt);
+                                       const std::optional<QString> &storage = std::nullopt,
+                                       const std::function<bool(int kindsDone)> &keepGoing = {});
 
 // Replaces the content of UBB with `rows` in one transaction: after a failure the table
 // holds the previous report. `progress` hears the number of rows written so far.

@@ -2,6 +2,7 @@
 
 #include "store/AppContext.h"
 #include "store/TfrmDM.h"
+#include "ui/CancellableProgress.h"
 #include "ui/DataGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/LookupComboBox.h"
@@ -120,7 +121,11 @@ void PeriodReportWindow::run()
     std::optional<QString> storage;
     if (m_storageBox->isChecked())
         storage = m_storage->currentText();
-    const QVector<ReportRow> rows = computePeriodReport(m_services.dm.database(), m_period, chosen, storage);
+    CancellableProgress progress(this, QStringLiteral("正在统计…"), kReportKinds);
+    const QVector<ReportRow> rows = computePeriodReport(m_services.dm.database(), m_period, chosen, storage,
+                                                        [&progress](int kindsDone) { return progress.step(kindsDone); });
+    if (progress.cancelled()) // the table and the grid keep the last report
+        return;
     m_progress->setRange(0, int(rows.size()));
     m_progress->setValue(0);
     writeReportTable(
@@ -154,8 +159,9 @@ void PeriodReportWindow::exportSheet()
 {
     if (!rightAllows(m_services.context.RightExport))
         return;
+    CancellableProgress progress(this, QStringLiteral("正在导出…"), m_grid->rows()->rowCount());
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
-        .exportList(sheetMember(m_period), *m_grid->rows());
+        .exportList(sheetMember(m_period), *m_grid->rows(), nullptr, {}, progress.sheetSteps());
 }
 
 TfrmBB_D::TfrmBB_D(AppServices services, QWidget *parent)

@@ -391,11 +391,15 @@ public:
     // Reads the lines of the statement of passLines(). The lines of one document come one
     // after another, so its party is looked up once. A figure the line lacks (NULL) is left
     // out of its sum, as SUM leaves it out.
-    void read(DirectRows &lines)
+    // Reads every line; false when `keepGoing` stopped it.
+    bool read(DirectRows &lines, const LinesProgress &keepGoing)
     {
+        constexpr qint64 kLinesBetweenAsks = 4096;
         qlonglong document = -1;
         std::optional<DocumentParties::Numbers> party;
-        while (lines.next()) {
+        for (qint64 read = 1; lines.next(); ++read) {
+            if (keepGoing && read % kLinesBetweenAsks == 0 && !keepGoing(read))
+                return false;
             const qlonglong lineDocument = lines.integer(0);
             if (lineDocument != document) {
                 document = lineDocument;
@@ -422,6 +426,7 @@ public:
                     line.figures[3].add(*count - *returned);
             }
         }
+        return !keepGoing || keepGoing(qint64(m_lines.size()));
     }
 
     // Puts the lines in the order ORDER BY on the grouped columns gives: the party's values
@@ -515,8 +520,9 @@ private:
 
 } // namespace
 
-StatisticsResult computeStatistics(const QSqlDatabase &database, const StatisticsKind &kind,
-                                   const StatisticsFilter &filter, const QStringList &userStorages)
+std::optional<StatisticsResult> computeStatistics(const QSqlDatabase &database, const StatisticsKind &kind,
+                                                  const StatisticsFilter &filter, const QStringList &userStorages,
+                                                  const LinesProgress &keepGoing)
 {
     const QList<GroupColumn> party = partyColumns(kind);
     StatisticsResult result;
@@ -531,7 +537,8 @@ StatisticsResult computeStatistics(const QSqlDatabase &database, const Statistic
     const DocumentParties parties(database, kind, filter, userStorages);
     const GroupedItems items(database, engine);
     StatisticsPass pass(parties, items, kind.linePrice, int(sumTitles.size()));
-    pass.read(lines);
+    if (!pass.read(lines, keepGoing))
+        return std::nullopt;
     pass.sort(database, engine);
     result.rows = pass.groupRows(int(result.titles.size()), result.totals);
     return result;

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 #include <optional>
 
 // The statistics of one document kind: the live lines of a period summed per item and,
@@ -82,8 +84,12 @@ struct StatisticsResult {
 // and once, and put in the order the grouped columns give (the engine orders only their
 // distinct values); adjacent lines of one group are summed here, exactly as exactSum
 // (SqlStatement.h) sums, and the totals come from the same pass.
-StatisticsResult computeStatistics(const QSqlDatabase &database, const StatisticsKind &kind,
-                                   const StatisticsFilter &filter, const QStringList &userStorages);
+// `keepGoing`, when given, hears the number of lines read so far now and then; when it
+// says no the run stops and gives nothing.
+using LinesProgress = std::function<bool(qint64 linesRead)>;
+std::optional<StatisticsResult> computeStatistics(const QSqlDatabase &database, const StatisticsKind &kind,
+                                                  const StatisticsFilter &filter, const QStringList &userStorages,
+                                                  const LinesProgress &keepGoing = {});
 
 // FROM and WHERE of the lines a run sums, with the values of their "?": the live lines of
 // the live documents of the user's storages that pass the filter. H is the header, L the

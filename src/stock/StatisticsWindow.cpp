@@ -4,6 +4,7 @@
 #include "store/AppContext.h"
 #include "store/Numbers.h"
 #include "store/TfrmDM.h"
+#include "ui/CancellableProgress.h"
 #include "ui/DataGrid.h"
 #include "ui/LookupComboBox.h"
 
@@ -197,8 +198,13 @@ StatisticsFilter StatisticsWindow::filter() const
 
 void StatisticsWindow::run()
 {
-    StatisticsResult result =
-        computeStatistics(m_services.dm.database(), m_kind, filter(), m_services.context.UserStorages);
+    CancellableProgress progress(this, QStringLiteral("正在统计…"));
+    std::optional<StatisticsResult> run = computeStatistics(
+        m_services.dm.database(), m_kind, filter(), m_services.context.UserStorages,
+        [&progress](qint64 linesRead) { return progress.step(linesRead); });
+    if (!run) // cancelled: the grid keeps the last run
+        return;
+    StatisticsResult &result = *run;
     m_grid->setRows(result.titles, std::move(result.rows));
     for (int column = 0; column < m_kind.gridWidths.size(); ++column)
         m_grid->setColumnWidth(column, m_kind.gridWidths[column]);
@@ -251,8 +257,9 @@ void StatisticsWindow::exportSheet()
 {
     if (!rightAllows(m_services.context.RightExport))
         return;
+    CancellableProgress progress(this, QStringLiteral("正在导出…"), m_grid->rows()->rowCount());
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
-        .exportList(m_kind.sheet, *m_grid->rows(), m_totals);
+        .exportList(m_kind.sheet, *m_grid->rows(), m_totals, {}, progress.sheetSteps());
 }
 
 TfrmTJ_CG::TfrmTJ_CG(AppServices services, QWidget *parent)

@@ -6,9 +6,9 @@
 #include "store/AppContext.h"
 #include "store/SqlStatement.h"
 #include "store/TfrmDM.h"
+#include "ui/CancellableProgress.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,22 +78,24 @@ void TfrmWQ_D::exportReport()
                                 m_to->date().toString(QStringLiteral("yyyy-MM-dd"))};
         title += period->from + QLatin1Char(' ') + period->to;
     }
-    const auto show = [this](qint64 done) {
+    CancellableProgress progress(this, QStringLiteral("正在生成物品流动报表…"), kMovementKindCount + m_search.rows);
+    const auto show = [this, &progress](qint64 done) {
         m_progress->setValue(int(done));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return progress.step(done);
     };
     show(0);
     MovementTotals totals = MovementTotals::compute(m_services.dm, period, m_search.items, show);
+    if (progress.cancelled()) {
+        m_progress->setValue(0);
+        return;
+    }
     auto stockRows = std::make_unique<StatementRows>(
         runStatement(m_services.dm.database(), m_search.list.text, m_search.list.values,
                      ResultRows::ForwardOnly),
         m_search.rows);
     MovementReportRows report(std::move(stockRows), std::move(totals));
-    SheetExporter(m_services.dialogs, m_services.context.OrgName)
-        .exportRows(sheetMember(u"TfrmWQ_D"), report, nullptr, title,
-                    [&show](qint64 written, qint64) {
-                        show(kMovementKindCount + written);
-                        return true;
-                    });
-    show(m_progress->maximum());
+    const QString written = SheetExporter(m_services.dialogs, m_services.context.OrgName)
+                                .exportRows(sheetMember(u"TfrmWQ_D"), report, nullptr, title,
+                                            [&show](qint64 rows, qint64) { return show(kMovementKindCount + rows); });
+    m_progress->setValue(written.isEmpty() ? 0 : m_progress->maximum());
 }

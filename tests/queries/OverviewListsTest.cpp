@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -301,6 +302,24 @@ TEST_F(OverviewListsTest, StatesOfTheLoanAndRequisitionLists)
             expectTotalsAgree(list, state);
         }
     }
+}
+
+// End on the grid of a list longer than its first screen reads every page and puts the
+// cursor on the last row, as the list sorted.
+TEST_F(OverviewListsTest, EndReadsEveryPageAndGoesToTheLastRow)
+{
+    for (int loan = 0; loan < RowsModel::kFirstPageRows + 10; ++loan)
+        data.loan(loan % 30, 1, 0, 7);
+    OverviewList list(db.services, OverviewKind::Loan);
+    list.search();
+    list.titleClick(list.rows()->column("借用日期"));
+    ASSERT_LT(list.rows()->rowCount(), list.recordCount());
+    list.grid()->setFocus();
+    QTest::keyClick(list.grid(), Qt::Key_End);
+    EXPECT_EQ(list.rows()->rowCount(), list.recordCount());
+    EXPECT_EQ(list.grid()->currentIndex().row(), list.recordCount() - 1);
+    EXPECT_EQ(list.rows()->value(int(list.recordCount()) - 1, "借用日期").toString(),
+              QDate::currentDate().toString("yyyy-MM-dd"));
 }
 
 TEST_F(OverviewListsTest, OverdueMeansMoreWholeDaysThanAllowedAndNotFullyReturned)

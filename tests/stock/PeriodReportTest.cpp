@@ -137,6 +137,18 @@ TEST_F(PeriodReport, EachKindCountsLiveDocumentsAndValuesItsLinesAsItsOwn)
     EXPECT_EQ(rows[1], expected);
 }
 
+// A report hears each kind done and stops at once when told to.
+TEST_F(PeriodReport, AReportToldToStopWorksOutNoFurtherKind)
+{
+    QList<int> heard;
+    computePeriodReport(db.dm.database(), ReportPeriod::Year, {date("2015-01-01"), date("2024-12-31")}, std::nullopt,
+                        [&heard](int kindsDone) {
+                            heard << kindsDone;
+                            return kindsDone < 2;
+                        });
+    EXPECT_EQ(heard, QList<int>({1, 2}));
+}
+
 TEST_F(PeriodReport, StorageFilterLimitsPurchasesIssuesAndDamageOnly)
 {
     for (const char *header : {"USQ", "UIn_CG", "UOut_LY", "UOut_JC", "UIn_GH", "UOut_BS"}) {

@@ -242,6 +242,24 @@ TEST_F(Statistics, DepartmentChoosesThePersonsAndNarrowsTheRows)
     EXPECT_EQ(window.grid()->rows()->rowCount(), 0);
 }
 
+// A run hears how many lines it has read; told to stop, it gives nothing, and the window
+// keeps what it showed.
+TEST_F(Statistics, ARunToldToStopGivesNothing)
+{
+    const StatisticsKind &kind = statisticsKind(u"TfrmTJ_CG");
+    const QStringList &storages = db.context.UserStorages;
+    qint64 heard = 0;
+    const std::optional<StatisticsResult> whole =
+        computeStatistics(db.dm.database(), kind, {}, storages, [&heard](qint64 lines) {
+            heard = lines;
+            return true;
+        });
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(heard, 5); // the live lines of the user's storages
+    EXPECT_EQ(whole->rows.size(), computeStatistics(db.dm.database(), kind, {}, storages)->rows.size());
+    EXPECT_FALSE(computeStatistics(db.dm.database(), kind, {}, storages, [](qint64) { return false; }));
+}
+
 TEST_F(Statistics, ItemPriceOfTheRunAndNoStoragesMeansNoRows)
 {
     TfrmTJ_BS window(db.services);
@@ -376,7 +394,7 @@ TEST_F(StatisticsReference, OnePassGivesTheGroupedStatementsRowsOrderAndTotals)
         const StatisticsKind &kind = statisticsKind(QString(window.window));
         for (const auto &shape : shapes) {
             SCOPED_TRACE(std::string(window.window) + ", " + shape.what);
-            const StatisticsResult result = computeStatistics(db.dm.database(), kind, shape.filter, shape.storages);
+            const StatisticsResult result = *computeStatistics(db.dm.database(), kind, shape.filter, shape.storages);
 
             const BoundStatement grouped =
                 groupedStatisticsStatement(kind, shape.filter, shape.storages, db.dm.engine());

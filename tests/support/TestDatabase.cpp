@@ -130,6 +130,12 @@ void TestDatabase::makeSchemaVersion(int version)
                 runDdl(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(table.name), QLatin1String(column.name)));
         }
     }
+    if (version < 9) {
+        for (const QString &index : listOrderIndexStatements(dm.engine())) {
+            if (index.startsWith(QStringLiteral("CREATE INDEX ")))
+                runDdl(QStringLiteral("DROP INDEX ") + index.section(QLatin1Char(' '), 2, 2));
+        }
+    }
     if (version < 8) {
         runDdl(QStringLiteral("DROP INDEX IX_UWList_AID_SID_ID"));
         runDdl(QStringLiteral("CREATE INDEX IX_UWList_AID_SID ON UWList (AID,SID)"));
