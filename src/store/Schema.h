@@ -33,7 +33,7 @@ struct TableDef {
 
 // The version of the schema this program writes and reads (see SchemaUpgrade.h).
 // A database made before versions were recorded is version 1.
-inline constexpr int kSchemaVersion = 8;
+inline constexpr int kSchemaVersion = 9;
 
 enum class SqlEngine { SQLite, PostgreSQL };
 

@@ -132,6 +132,14 @@ void keepTheBooks(QSqlDatabase &database, SqlEngine engine)
     demoteServerAdministrators(database);
 }
 
+// Version 9 lets the QR codes of labels hold the address of the item's page: the labels
+// of an older database keep holding the item's data.
+void linkLabelsToItemPages(QSqlDatabase &database, SqlEngine engine)
+{
+    addColumnsOf(database, engine, 9);
+    runStatement(database, QStringLiteral("UPDATE SMRX SET theQR = 0, theURL = ''"));
+}
+
 struct UpgradeStep {
     int version; // the version the step leads to
     std::function<void(QSqlDatabase &, SqlEngine)> run;
@@ -148,6 +156,7 @@ const std::vector<UpgradeStep> &upgradeSteps()
         {6, [](QSqlDatabase &, SqlEngine) {}},
         {7, keepDocumentTotals},
         {8, keepTheBooks},
+        {9, linkLabelsToItemPages},
     };
     return steps;
 }
