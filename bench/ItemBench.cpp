@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
 #include <QTableView>
@@ -101,12 +102,15 @@ void BM_ThousandLabelsToPdf(benchmark::State &state)
     }
     ItemDatabase db(1000, false);
     const auto sheet = LabelSheet(state.range(0));
+    const QString linkAddress = state.range(1) ? QStringLiteral("http://192.168.1.10:8080") : QString();
     for (auto _ : state) {
         QPdfWriter writer(db.folder.filePath(QStringLiteral("labels.pdf")));
-        benchmark::DoNotOptimize(renderBarcodeLabels(db.dm, {}, sheet, writer));
+        benchmark::DoNotOptimize(renderBarcodeLabels(db.dm, {}, sheet, writer, linkAddress));
     }
+    state.counters["pdf_kib"] = double(QFileInfo(db.folder.filePath(QStringLiteral("labels.pdf"))).size()) / 1024;
 }
-// 0: one 60 × 30 mm page per label; 1: three columns on A4.
-BENCHMARK(BM_ThousandLabelsToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// First argument 0: one 60 × 30 mm page per label; 1: three columns on A4. Second
+// argument 1: every label also carries the QR symbol of its item's page.
+BENCHMARK(BM_ThousandLabelsToPdf)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace

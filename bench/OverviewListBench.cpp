@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -118,19 +119,57 @@ void BM_OverviewTotals(benchmark::State &state)
 }
 BENCHMARK(BM_OverviewTotals)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
-// A title click on the item name (text, pinyin order) or on the amount (a number).
+// A title click on the item name, the date or the person (served by an index of the
+// item or the header), or on the amount (a figure of the line no index serves).
+QString sortedTitle(const FilteredListConfig &config, int title)
+{
+    const QList<ListColumn> &columns = config.statement.columns;
+    switch (title) {
+    case 0: return QStringLiteral("物品名称");
+    case 1: return columns[1].title; // the document's date
+    case 2:
+        return std::find_if(columns.cbegin(), columns.cend(),
+                            [](const ListColumn &column) { return column.title.endsWith(QStringLiteral("人")); })
+            ->title;
+    default: return QStringLiteral("金额");
+    }
+}
+
 void BM_OverviewTitleSort(benchmark::State &state)
 {
     LargeLists &lists = LargeLists::instance();
     const FilteredListConfig config = overviewConfig(kKinds[state.range(0)], lists.dm.engine());
-    const QString title = state.range(1) == 0 ? QStringLiteral("物品名称") : QStringLiteral("金额");
+    const QString title = sortedTitle(config, int(state.range(1)));
     const PagedStatement statement =
         config.statement.listStatement(lists.noFilter(config), ListSort{title, SortDirection::Descending});
     for (auto _ : state)
         showRows(lists, statement);
     state.SetLabel(config.objectName.toStdString() + " " + title.toStdString());
 }
-BENCHMARK(BM_OverviewTitleSort)->ArgsProduct({{0, 2, 7}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverviewTitleSort)->ArgsProduct({{0, 1, 2, 4, 7}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+
+// The purchase list sorted by its date, newest first, scrolled twenty pages down as End
+// presses do: the longest page.
+void BM_SortedListPages(benchmark::State &state)
+{
+    LargeLists &lists = LargeLists::instance();
+    const FilteredListConfig config = overviewConfig(OverviewKind::Purchase, lists.dm.engine());
+    const PagedStatement statement = config.statement.listStatement(
+        lists.noFilter(config), ListSort{QStringLiteral("采购日期"), SortDirection::Descending});
+    double longestPageMs = 0;
+    for (auto _ : state) {
+        RowsModel rows;
+        rows.setStatement(lists.dm.database(), statement);
+        for (int page = 0; page < 20 && rows.canFetchMore(); ++page) {
+            QElapsedTimer timer;
+            timer.start();
+            rows.fetchMore();
+            longestPageMs = qMax(longestPageMs, timer.nsecsElapsed() / 1e6);
+        }
+    }
+    state.counters["longest_page_ms"] = longestPageMs;
+}
+BENCHMARK(BM_SortedListPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A whole list exported to a workbook as "导出" does it, read row by row from its
 // statement: the requisitions (the longest list) and the purchases.

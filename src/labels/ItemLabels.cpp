@@ -13,24 +13,34 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStringEncoder>
+#include <QUrl>
 
 namespace {
 
 const int kLevelQ = 2;
 const int kLabelVersion = 10;
 
-ReportTemplate labelTemplate(LabelSheet sheet)
+ReportTemplate labelTemplate(LabelSheet sheet, const QString &linkAddress)
 {
-    return sheet == LabelSheet::Small ? frxR_TM() : frxR_TMA4();
+    const bool itemPageSymbol = !linkAddress.isEmpty();
+    return sheet == LabelSheet::Small ? frxR_TM(itemPageSymbol) : frxR_TMA4(itemPageSymbol);
 }
 
-ReportData barcodeLabelData(TfrmDM &dm, const ArticleCondition &condition, const QString &setName)
+// The items of the condition; with a link address each row also holds its item's page.
+ReportData barcodeLabelData(TfrmDM &dm, const ArticleCondition &condition, const QString &setName,
+                            const QString &linkAddress)
 {
     QSqlQuery query = dm.select(QStringLiteral("select * from  UArticle Where (ID>0) ") + condition.clauses
                                     + QStringLiteral(" order by ID"),
                                 condition.values);
+    DataSet items = DataSet::fromQuery(query);
+    if (!linkAddress.isEmpty()) {
+        items.columns << kItemPageColumn;
+        for (qsizetype row = 0; row < items.rows.size(); ++row)
+            items.rows[row] << itemPageAddress(linkAddress, items.value(row, QStringLiteral("theNum")).toString());
+    }
     ReportData data;
-    data.sets.insert(setName, DataSet::fromQuery(query));
+    data.sets.insert(setName, items);
     return data;
 }
 
@@ -46,8 +56,9 @@ QStringList unencodable(const DataSet &items)
 
 void printBarcodeLabels(AppServices &services, QWidget *parent, const ArticleCondition &condition, LabelSheet sheet)
 {
-    const ReportTemplate report = labelTemplate(sheet);
-    const ReportData data = barcodeLabelData(services.dm, condition, report.masterDataSet);
+    const QString &linkAddress = services.context.LabelLinkAddress;
+    const ReportTemplate report = labelTemplate(sheet, linkAddress);
+    const ReportData data = barcodeLabelData(services.dm, condition, report.masterDataSet, linkAddress);
     const QStringList refused = unencodable(data.sets.value(report.masterDataSet));
     if (!refused.isEmpty())
         services.dialogs.information(parent,
@@ -72,11 +83,19 @@ int qrVersionFor(qsizetype bytes)
 
 } // namespace
 
-QStringList renderBarcodeLabels(TfrmDM &dm, const ArticleCondition &condition, LabelSheet sheet,
-                                QPagedPaintDevice &device)
+QString itemPageAddress(const QString &serviceAddress, const QString &code)
 {
-    const ReportTemplate report = labelTemplate(sheet);
-    const ReportData data = barcodeLabelData(dm, condition, report.masterDataSet);
+    QString address = serviceAddress;
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address + QStringLiteral("/i/") + QString::fromLatin1(QUrl::toPercentEncoding(code));
+}
+
+QStringList renderBarcodeLabels(TfrmDM &dm, const ArticleCondition &condition, LabelSheet sheet,
+                                QPagedPaintDevice &device, const QString &linkAddress)
+{
+    const ReportTemplate report = labelTemplate(sheet, linkAddress);
+    const ReportData data = barcodeLabelData(dm, condition, report.masterDataSet, linkAddress);
     ReportRenderer(report, data).print(device);
     return unencodable(data.sets.value(report.masterDataSet));
 }
@@ -97,6 +116,11 @@ QString qrText(const QrLabelValues &values)
                        QStringLiteral("名称：") + values.name,     QStringLiteral("规格：") + values.standard,
                        QStringLiteral("单位：") + values.unit,     QStringLiteral("单价：") + values.price}
         .join(QStringLiteral("\r\n"));
+}
+
+QString qrLabelText(const QString &linkAddress, const QrLabelValues &values)
+{
+    return linkAddress.isEmpty() ? qrText(values) : itemPageAddress(linkAddress, values.code);
 }
 
 QString qrPictureFile(const QString &folder, const QString &code)
@@ -149,10 +173,11 @@ void drawQrLabel(const QString &picture, const QrLabelValues &values, QPagedPain
 
 } // namespace
 
-QString renderQrLabel(const QString &folder, const QrLabelValues &values, QPagedPaintDevice &device)
+QString renderQrLabel(const QString &folder, const QrLabelValues &values, QPagedPaintDevice &device,
+                      const QString &linkAddress)
 {
     const QString picture = qrPictureFile(folder, values.code);
-    if (const QString failure = my2wm(qrText(values), picture); !failure.isEmpty())
+    if (const QString failure = my2wm(qrLabelText(linkAddress, values), picture); !failure.isEmpty())
         return failure;
     drawQrLabel(picture, values, device);
     return {};
@@ -161,7 +186,8 @@ QString renderQrLabel(const QString &folder, const QrLabelValues &values, QPaged
 void printQrLabel(AppServices &services, QWidget *parent, const QrLabelValues &values)
 {
     const QString picture = qrPictureFile(services.context.CacheDir, values.code);
-    if (const QString failure = my2wm(qrText(values), picture); !failure.isEmpty()) {
+    if (const QString failure = my2wm(qrLabelText(services.context.LabelLinkAddress, values), picture);
+        !failure.isEmpty()) {
         services.dialogs.warning(parent, failure, kProgramTitle);
         return;
     }

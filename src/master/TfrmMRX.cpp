@@ -1,6 +1,7 @@
 #include "master/TfrmMRX.h"
 
 #include "store/AppContext.h"
+#include "store/DefaultSettings.h"
 #include "store/Numbers.h"
 #include "store/TfrmDM.h"
 #include "store/Transaction.h"
@@ -8,6 +9,7 @@
 #include "ui/LookupComboBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -39,19 +43,30 @@ QCheckBox *noneBox(const QString &name)
 
 } // namespace
 
-QString defaultSettingsProblem(const DefaultSettingsRow &row)
+bool isServiceAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"))
+        && !url.host().isEmpty() && url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
+}
+
+std::optional<DefaultSettingsProblem> defaultSettingsProblem(const DefaultSettingsRow &row)
 {
     if (!parseWholeNumber(row.loanDays))
-        return QStringLiteral("归还天数 必须是整数！请重新录入！");
-    return {};
+        return DefaultSettingsProblem{QStringLiteral("归还天数 必须是整数！请重新录入！"), QStringLiteral("theGH")};
+    if (row.labelQr == kLabelQrAddress && !isServiceAddress(row.serviceAddress))
+        return DefaultSettingsProblem{QStringLiteral("服务地址 必须是以 http:// 或 https:// 开头的网址！请重新录入！"),
+                                      QStringLiteral("theURL")};
+    return std::nullopt;
 }
 
 bool saveDefaultSettings(TfrmDM &dm, const DefaultSettingsRow &row)
 {
-    QStringList assignments{QStringLiteral("theCK=?"), QStringLiteral("theJBR=?"), QStringLiteral("theCGR=?"),
-                            QStringLiteral("thePZR=?"), QStringLiteral("theGH=?"), QStringLiteral("ImgPath=?")};
+    QStringList assignments{QStringLiteral("theCK=?"),  QStringLiteral("theJBR=?"), QStringLiteral("theCGR=?"),
+                            QStringLiteral("thePZR=?"), QStringLiteral("theGH=?"),  QStringLiteral("ImgPath=?"),
+                            QStringLiteral("theQR=?"),  QStringLiteral("theURL=?")};
     QVariantList values{row.storage.toLongLong(), row.handler, row.purchaser, row.approver,
-                        *parseWholeNumber(row.loanDays), row.imagePath};
+                        *parseWholeNumber(row.loanDays), row.imagePath, row.labelQr, row.serviceAddress};
     for (const char *column : kFlagColumns) {
         assignments << QLatin1String(column) + QStringLiteral("=?");
         values << (row.flags.value(QLatin1String(column)) ? 1 : 0);
@@ -65,7 +80,7 @@ bool saveDefaultSettings(TfrmDM &dm, const DefaultSettingsRow &row)
 
 TfrmMRX::TfrmMRX(AppServices services, QWidget *parent)
     : QDialog(parent), m_services(services), m_storage(new LookupComboBox), m_loanDays(new QLineEdit),
-      m_imagePath(new QLineEdit)
+      m_imagePath(new QLineEdit), m_labelQr(new QComboBox), m_serviceAddress(new QLineEdit)
 {
     setObjectName(QStringLiteral("frmMRX"));
     setWindowTitle(QStringLiteral("默认项设置"));
@@ -157,16 +172,39 @@ QWidget *TfrmMRX::buildGroup()
     connect(choose, &QPushButton::clicked, this, &TfrmMRX::choosePicturePath);
     grid->addWidget(new QLabel(QStringLiteral("图片路径：")), row, 0);
     grid->addWidget(m_imagePath, row, 1);
-    grid->addWidget(choose, row, 2);
+    grid->addWidget(choose, row++, 2);
+    addLabelQrRows(grid, row);
     grid->setColumnMinimumWidth(1, 320);
     return group;
+}
+
+// "标签二维码内容": the item's data, or the address of the item's page on the web
+// service, whose address is typed only for that choice.
+void TfrmMRX::addLabelQrRows(QGridLayout *grid, int &row)
+{
+    m_labelQr->setObjectName(QStringLiteral("theQR"));
+    m_labelQr->addItem(QStringLiteral("物品编码"), kLabelQrItemCode);
+    m_labelQr->addItem(QStringLiteral("网址"), kLabelQrAddress);
+    m_serviceAddress->setObjectName(QStringLiteral("theURL"));
+    m_serviceAddress->setMaxLength(200);
+    m_serviceAddress->setPlaceholderText(QStringLiteral("http://192.168.1.10:8080"));
+    m_serviceAddress->setEnabled(false);
+    connect(m_labelQr, &QComboBox::currentIndexChanged, this, [this] {
+        m_serviceAddress->setEnabled(m_labelQr->currentData().toInt() == kLabelQrAddress);
+    });
+    grid->addWidget(new QLabel(QStringLiteral("标签二维码内容：")), row, 0);
+    grid->addWidget(m_labelQr, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("服务地址：")), row, 0);
+    grid->addWidget(m_serviceAddress, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("选“网址”时，标签的二维码是 服务地址/i/物品编码，手机扫码即可查看物品。")),
+                    row++, 1, 1, 2);
 }
 
 void TfrmMRX::load()
 {
     QSqlQuery settings = m_services.dm.select(
-        QStringLiteral("select theCK,theJBR,theCGR,thePZR,theGH,ImgPath,theFKC,theTX,YJMin,YJMax,Z_LY,Z_JY,Z_GH,Z_DB "
-                       "from SMRX WHERE (ID = 1)"));
+        QStringLiteral("select theCK,theJBR,theCGR,thePZR,theGH,ImgPath,theFKC,theTX,YJMin,YJMax,Z_LY,Z_JY,Z_GH,Z_DB,"
+                       "theQR,theURL from SMRX WHERE (ID = 1)"));
     if (!settings.next())
         return;
     m_storageKey = settings.value(0);
@@ -184,6 +222,8 @@ void TfrmMRX::load()
         m_imagePath->setText(path.isEmpty() ? defaultPath : path);
     for (int i = 0; i < 8; ++i)
         m_flags.value(QLatin1String(kFlagColumns[i]))->setChecked(settings.value(6 + i).toBool());
+    m_labelQr->setCurrentIndex(std::max(0, m_labelQr->findData(settings.value(14).toInt())));
+    m_serviceAddress->setText(settings.value(15).toString());
 }
 
 DefaultSettingsRow TfrmMRX::row() const
@@ -197,6 +237,8 @@ DefaultSettingsRow TfrmMRX::row() const
     row.imagePath = m_imagePath->text();
     for (auto box = m_flags.cbegin(); box != m_flags.cend(); ++box)
         row.flags.insert(box.key(), box.value()->isChecked());
+    row.labelQr = m_labelQr->currentData().toInt();
+    row.serviceAddress = m_serviceAddress->text().trimmed();
     return row;
 }
 
@@ -224,10 +266,9 @@ void TfrmMRX::reject()
 void TfrmMRX::save()
 {
     const DefaultSettingsRow settings = row();
-    const QString problem = defaultSettingsProblem(settings);
-    if (!problem.isEmpty()) {
-        m_services.dialogs.information(this, problem, kProgramTitle);
-        m_loanDays->setFocus();
+    if (const std::optional<DefaultSettingsProblem> problem = defaultSettingsProblem(settings)) {
+        m_services.dialogs.information(this, problem->message, kProgramTitle);
+        findChild<QWidget *>(problem->column)->setFocus();
         return;
     }
     if (!saveDefaultSettings(m_services.dm, settings)) {

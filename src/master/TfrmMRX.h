@@ -5,9 +5,12 @@
 #include <QDialog>
 #include <QHash>
 #include <QVariant>
+#include <optional>
 
 class LookupComboBox;
 class QCheckBox;
+class QComboBox;
+class QGridLayout;
 class QLineEdit;
 
 // The default settings as "默认项设置" saves them into SMRX row 1.
@@ -17,17 +20,31 @@ struct DefaultSettingsRow {
     QString loanDays;  // a whole number of days, as typed
     QString imagePath;
     QHash<QString, bool> flags; // theFKC, theTX, YJMin, YJMax, Z_LY, Z_JY, Z_GH, Z_DB
+    int labelQr = 0;            // kLabelQrItemCode or kLabelQrAddress (DefaultSettings.h)
+    QString serviceAddress;     // the web service's address that labels link to
 
     bool operator==(const DefaultSettingsRow &) const = default;
 };
 
-// What is wrong with the row for the user, or empty text when it may be saved.
-QString defaultSettingsProblem(const DefaultSettingsRow &row);
+// Why a row may not be saved: the message for the user and the column of the field at
+// fault (the objectName of its control).
+struct DefaultSettingsProblem {
+    QString message;
+    QString column;
+};
+
+// Whether `text` is an address labels may link to: http:// or https:// with a host,
+// without query or fragment.
+bool isServiceAddress(const QString &text);
+
+// What is wrong with the row, or nothing when it may be saved. The service's address is
+// checked only when the labels link to it.
+std::optional<DefaultSettingsProblem> defaultSettingsProblem(const DefaultSettingsRow &row);
 // Writes the row; false unless exactly one settings row changed (nothing is kept then).
 bool saveDefaultSettings(TfrmDM &dm, const DefaultSettingsRow &row);
 
-// "默认项设置": the storage, persons, stock rule, alerts, loan days, zero-price kinds and
-// picture folder that the program starts with. A save ends the program, which reads
+// "默认项设置": the storage, persons, stock rule, alerts, loan days, zero-price kinds,
+// picture folder and the content of the labels' QR codes that the program starts with. A save ends the program, which reads
 // the settings at its next start.
 class TfrmMRX : public QDialog {
     Q_OBJECT
@@ -45,6 +62,7 @@ public Q_SLOTS:
 
 private:
     QWidget *buildGroup();
+    void addLabelQrRows(QGridLayout *grid, int &row);
     void load();
 
     AppServices m_services;
@@ -54,5 +72,7 @@ private:
     QHash<QString, QCheckBox *> m_flags;
     QLineEdit *m_loanDays;
     QLineEdit *m_imagePath;
+    QComboBox *m_labelQr;
+    QLineEdit *m_serviceAddress;
     DefaultSettingsRow m_loaded; // the row as the window opened
 };

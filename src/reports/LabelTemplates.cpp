@@ -5,6 +5,7 @@ namespace {
 // Where the six parts of a barcode label sit, in millimetres from the band's corner.
 struct BarcodeLabelLayout {
     QRectF name, category, unit, standard, price, barcode;
+    QRectF itemPage; // the QR symbol, in the blank space right of the barcode
 };
 
 TextBox box(const QRectF &rect, const QString &text, TextBox::Kind kind = TextBox::Kind::Text)
@@ -16,17 +17,20 @@ TextBox box(const QRectF &rect, const QString &text, TextBox::Kind kind = TextBo
     return result;
 }
 
-Band barcodeLabel(const QString &set, const BarcodeLabelLayout &at, double height)
+Band barcodeLabel(const QString &set, const BarcodeLabelLayout &at, double height, bool itemPageSymbol)
 {
     const auto field = [&set](const char *caption, const char *column) {
         return QString::fromUtf8(caption) + QStringLiteral("[%1.%2]").arg(set, QLatin1String(column));
     };
     TextBox price = box(at.price, field("单价：", "APrice"));
     price.format = QStringLiteral("%2.2n");
-    return Band{height,
-                {box(at.name, field("名称：", "AName")), box(at.category, field("分类：", "AType")),
-                 box(at.unit, field("单位：", "AUnit")), box(at.standard, field("规格：", "AStandard")), price,
-                 box(at.barcode, QStringLiteral("[%1.theNum]").arg(set), TextBox::Kind::Code39)}};
+    Band band{height,
+              {box(at.name, field("名称：", "AName")), box(at.category, field("分类：", "AType")),
+               box(at.unit, field("单位：", "AUnit")), box(at.standard, field("规格：", "AStandard")), price,
+               box(at.barcode, QStringLiteral("[%1.theNum]").arg(set), TextBox::Kind::Code39)}};
+    if (itemPageSymbol)
+        band.boxes.append(box(at.itemPage, QStringLiteral("[%1.%2]").arg(set, kItemPageColumn), TextBox::Kind::QrCode));
+    return band;
 }
 
 // The QR label's positions are given in the units of 96 per inch.
@@ -38,7 +42,7 @@ QRectF units(double left, double top, double width, double height)
 
 } // namespace
 
-ReportTemplate frxR_TM()
+ReportTemplate frxR_TM(bool itemPageSymbol)
 {
     ReportTemplate report;
     report.name = QStringLiteral("frxR_TM");
@@ -48,12 +52,12 @@ ReportTemplate frxR_TM()
     report.masterDataSet = QStringLiteral("frxDB_TM");
     report.masterData = barcodeLabel(report.masterDataSet,
                                      {{0, 0, 56, 5}, {0, 5, 28, 5}, {28, 5, 28, 5}, {0, 10, 28, 5}, {28, 10, 28, 5},
-                                      {0, 15, 34.1, 12}},
-                                     28);
+                                      {0, 15, 34.1, 12}, {42, 15, 12, 12}},
+                                     28, itemPageSymbol);
     return report;
 }
 
-ReportTemplate frxR_TMA4()
+ReportTemplate frxR_TMA4(bool itemPageSymbol)
 {
     ReportTemplate report;
     report.name = QStringLiteral("frxR_TMA4");
@@ -67,8 +71,8 @@ ReportTemplate frxR_TMA4()
     report.masterDataSet = QStringLiteral("frxDB_TMA4");
     report.masterData = barcodeLabel(report.masterDataSet,
                                      {{5, 4, 62, 5}, {5, 9, 35, 5}, {40, 9, 27, 5}, {5, 14, 35, 5}, {40, 14, 27, 5},
-                                      {5, 19, 34.1, 10}},
-                                     29.7);
+                                      {5, 19, 34.1, 10}, {48, 19, 10, 10}},
+                                     29.7, itemPageSymbol);
     return report;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/ReportRenderer.h"
 
 #include "reports/Code39.h"
+#include "reports/QrSymbol.h"
 #include "reports/ReportError.h"
 #include "reports/ReportExpression.h"
 
@@ -9,6 +10,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrinter>
 #include <cmath>
 #include <limits>
@@ -137,6 +139,7 @@ void ReportRenderer::drawBox(QPainter &painter, const TextBox &box, QPointF orig
     case TextBox::Kind::Text: drawText(painter, box, area, text); break;
     case TextBox::Kind::Code39: drawCode39(painter, box, area, text); break;
     case TextBox::Kind::Picture: drawPicture(painter, area, text); break;
+    case TextBox::Kind::QrCode: drawQrCode(painter, area, text); break;
     }
 
     if (box.framed) {
@@ -186,6 +189,29 @@ void ReportRenderer::drawCode39(QPainter &painter, const TextBox &box, const QRe
                                 area.height() - textHeight),
                          Qt::black);
     drawText(painter, caption, QRectF(area.left(), area.bottom() - textHeight, area.width(), textHeight), text);
+}
+
+void ReportRenderer::drawQrCode(QPainter &painter, const QRectF &area, const QString &text)
+{
+    const QImage symbol = qrSymbol(text);
+    if (symbol.isNull())
+        return;
+    // The dark modules, a run of them per rectangle, make one path: filled at once, no
+    // device leaves a seam between neighbours, and a PDF holds a few shapes, no picture.
+    const double module = std::min(area.width(), area.height()) / symbol.width();
+    QPainterPath modules;
+    modules.setFillRule(Qt::WindingFill);
+    for (int y = 0; y < symbol.height(); ++y) {
+        for (int x = 0; x < symbol.width();) {
+            int end = x;
+            while (end < symbol.width() && symbol.pixelIndex(end, y) == 1)
+                ++end;
+            if (end > x)
+                modules.addRect(area.left() + x * module, area.top() + y * module, (end - x) * module, module);
+            x = end + 1;
+        }
+    }
+    painter.fillPath(modules, Qt::black);
 }
 
 void ReportRenderer::drawPicture(QPainter &painter, const QRectF &area, const QString &file)

@@ -49,6 +49,7 @@ private:
                  const ExpressionScope &scope) const;
     void drawText(QPainter &painter, const TextBox &box, const QRectF &area, const QString &text) const;
     void drawCode39(QPainter &painter, const TextBox &box, const QRectF &area, const QString &text) const;
+    static void drawQrCode(QPainter &painter, const QRectF &area, const QString &text);
     static void drawPicture(QPainter &painter, const QRectF &area, const QString &file);
 
     ReportTemplate m_report;

@@ -14,9 +14,11 @@
 // example "编号：[frxDB_CG.theNum]"; see ReportExpression.h for what an expression may be.
 // A text box shows the text; a barcode box draws the text as a Code 39 symbol (nothing
 // when Code 39 cannot hold it) with the text below; a picture box shows the picture
-// file the text names, scaled into the box keeping its shape (nothing when missing).
+// file the text names, scaled into the box keeping its shape (nothing when missing); a
+// QR box draws the text as a QR Code symbol with its quiet zone, as large as the box's
+// shorter side allows (nothing for empty text).
 struct TextBox {
-    enum class Kind { Text, Code39, Picture };
+    enum class Kind { Text, Code39, Picture, QrCode };
     QRectF rect;            // millimetres from the top-left of its band
     QString text;
     Qt::Alignment alignment = Qt::AlignLeft; // without a vertical flag, text is centred vertically

@@ -48,6 +48,9 @@ struct AppContext {
     bool ZeroPriceGH = false;
     bool ZeroPriceDB = false;
     QString ImageDir;         // no trailing "/"
+    // The web service's address when the QR codes of labels hold the address of the
+    // item's page ("网址"); empty when they hold the item's data.
+    QString LabelLinkAddress;
     QString OrgName;
 
     // The storage names joined by "','", the form statements put inside IN ('…').

@@ -8,7 +8,7 @@ void loadDefaultSettings(TfrmDM &dm, AppContext &context)
 {
     QSqlQuery row = dm.select(QStringLiteral(
         "select theCK,theJBR,theCGR,theFKC,theTX,theGH,YJMin,YJMax,thePZR,Z_LY,Z_JY,Z_GH,Z_DB,"
-        "ImgPath from SMRX Where ID=1"));
+        "ImgPath,theQR,theURL from SMRX Where ID=1"));
     if (row.next()) {
         context.DefaultStorage = row.value(0).toString();
         context.DefaultHandler = row.value(1).toString();
@@ -24,6 +24,8 @@ void loadDefaultSettings(TfrmDM &dm, AppContext &context)
         context.ZeroPriceGH = row.value(11).toBool();
         context.ZeroPriceDB = row.value(12).toBool();
         context.ImageDir = row.value(13).toString();
+        if (row.value(14).toInt() == kLabelQrAddress)
+            context.LabelLinkAddress = row.value(15).toString();
     }
     if (context.ImageDir.isEmpty())
         context.ImageDir = context.DataDir + QStringLiteral("Image");

@@ -55,8 +55,8 @@ void writeFirstRows(QSqlDatabase &database, SqlEngine engine, const NewDatabaseS
 
     runStatement(database,
         QStringLiteral("INSERT INTO SMRX (ID, theCK, theJBR, theCGR, theFKC, theTX, theGH, YJMin, "
-                       "YJMax, thePZR, Z_LY, Z_JY, Z_GH, Z_DB, ImgPath) "
-                       "VALUES (1, 1, '', '', 0, 1, 7, 0, 0, '', 0, 0, 0, 0, '')"));
+                       "YJMax, thePZR, Z_LY, Z_JY, Z_GH, Z_DB, ImgPath, theQR, theURL) "
+                       "VALUES (1, 1, '', '', 0, 1, 7, 0, 0, '', 0, 0, 0, 0, '', 0, '')"));
     // A server's identity counter does not see a key given by hand: move it past it, so
     // the next row gets 2, as SQLite gives it.
     if (engine == SqlEngine::PostgreSQL)

@@ -69,7 +69,11 @@ std::vector<TableDef> makeTables()
         {"SMRX", {integer("theCK"), text("theJBR"), text("theCGR"), text("thePZR", 20),
                   yesNo("theFKC"), yesNo("theTX"), integer("theGH"), yesNo("YJMin"),
                   yesNo("YJMax"), yesNo("Z_LY"), yesNo("Z_JY"), yesNo("Z_GH"), yesNo("Z_DB"),
-                  text("ImgPath", 50)}},
+                  text("ImgPath", 50),
+                  // What the QR codes of item labels hold (version 9): 0 the item's data, 1 the
+                  // address of the item's page, theURL + "/i/" + code; theURL is the web
+                  // service's address, kept while the item's data are chosen.
+                  {"theQR", T::Integer, 0, 9}, {"theURL", T::Text, 200, 9}}},
         {"SDJ", {text("theT", 20), text("theName", 20)}},
         {"SUnit", {text("UName")}},
         {"RUser", {text("UName")}},

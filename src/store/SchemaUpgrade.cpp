@@ -132,9 +132,13 @@ void keepTheBooks(QSqlDatabase &database, SqlEngine engine)
     demoteServerAdministrators(database);
 }
 
-// Version 9 indexes the columns the overview lists are sorted by (listOrderIndexStatements).
-void indexListOrders(QSqlDatabase &database, SqlEngine engine)
+// Version 9 lets the QR codes of labels hold the address of the item's page (the labels
+// of an older database keep holding the item's data), and indexes the columns the
+// overview lists are sorted by (listOrderIndexStatements).
+void linkLabelsAndIndexListOrders(QSqlDatabase &database, SqlEngine engine)
 {
+    addColumnsOf(database, engine, 9);
+    runStatement(database, QStringLiteral("UPDATE SMRX SET theQR = 0, theURL = ''"));
     for (const QString &index : listOrderIndexStatements(engine))
         runUnprepared(database, index);
 }
@@ -155,7 +159,7 @@ const std::vector<UpgradeStep> &upgradeSteps()
         {6, [](QSqlDatabase &, SqlEngine) {}},
         {7, keepDocumentTotals},
         {8, keepTheBooks},
-        {9, indexListOrders},
+        {9, linkLabelsAndIndexListOrders},
     };
     return steps;
 }

@@ -152,7 +152,8 @@ TEST_F(ServerLogins, OnlyAdministratorsWriteTheSystemTablesAndNobodyElseReadsPas
     for (const char *statement : {"update SUser set theD='是' where UName='张三'",
                                   "insert into SLW (UID, SName) values (2, '二号库')",
                                   "delete from SLW", "insert into SLevel (UID, MNum) values (2, '000')",
-                                  "update SMRX set theGH = 1", "delete from SMenu",
+                                  "update SMRX set theGH = 1", "update SMRX set theQR = 1, theURL = 'http://elsewhere/'",
+                                  "delete from SMenu",
                                   "select UPass from SUser", "select * from SUser"})
         EXPECT_FALSE(runs(client, QString::fromUtf8(statement))) << statement;
     EXPECT_EQ(column(client, "select UName from SUser order by ID"), QStringList({"系统管理员", "张三"}));

@@ -3,6 +3,7 @@
 #include "MenuWalk.h"
 #include "app/DatabaseStartup.h"
 #include "store/DatabaseError.h"
+#include "store/DefaultSettings.h"
 #include "store/Schema.h"
 #include "store/SchemaUpgrade.h"
 #include "store/ServerLogins.h"
@@ -140,6 +141,20 @@ TEST(SchemaUpgrade, AServerDatabaseOfVersion7GetsTheServersRulesAndItsAdministra
     EXPECT_THROW(client.myESQL("update UWare set WCount = 50"), DatabaseError);
     EXPECT_THROW(client.myESQL("delete from UWList"), DatabaseError);
     EXPECT_EQ(db.value("select WCount from UWare").toDouble(), 5.0);
+}
+
+TEST(SchemaUpgrade, TheLabelsOfADatabaseOfVersion8KeepHoldingTheItemsData)
+{
+    TestDatabase db;
+    db.makeSchemaVersion(8);
+    db.dm.close();
+
+    EXPECT_EQ(openProgramDatabase(db.dm, db.dialogs, db.location()), QString());
+    EXPECT_EQ(storedSchemaVersion(db.dm.database()), kSchemaVersion);
+    EXPECT_EQ(db.value("select theQR||'|'||theURL from SMRX").toString(), QStringLiteral("0|"));
+    AppContext context;
+    loadDefaultSettings(db.dm, context);
+    EXPECT_EQ(context.LabelLinkAddress, QString());
 }
 
 TEST(SchemaUpgrade, ANewerDatabaseIsRefusedAndLeftAsItIs)

@@ -9,7 +9,9 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QPrinter>
 #include <QStringDecoder>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -265,6 +267,123 @@ TEST_F(ItemLabels, QrPictureNamesStayInTheImageFolder)
     }
     EXPECT_EQ(my2wm("编码：../x", qrPictureFile(db.context.CacheDir, "../x")), QString());
     EXPECT_TRUE(QFile::exists(image + ".._x.bmp"));
+}
+
+// The address a label links to opens the page of its own item: whatever the code holds,
+// the path after "/i/" is one segment that decodes to the code.
+TEST(ItemPageAddress, HoldsTheCodeAsOnePathSegmentAfterTheServiceAddress)
+{
+    const struct { const char *service, *code, *address; } cases[] = {
+        {"http://192.168.1.10:8080", "2603150001", "http://192.168.1.10:8080/i/2603150001"},
+        {"https://stock.example.com/", "2603150001", "https://stock.example.com/i/2603150001"},
+        {"https://example.com/article//", "A-1", "https://example.com/article/i/A-1"},
+        {"http://h", "A/1?x=2#3", "http://h/i/A%2F1%3Fx%3D2%233"},
+        {"http://h", "螺 钉%", "http://h/i/%E8%9E%BA%20%E9%92%89%25"},
+        {"http://h", "../etc", "http://h/i/..%2Fetc"},
+    };
+    for (const auto &c : cases) {
+        const QString address = itemPageAddress(c.service, QString::fromUtf8(c.code));
+        EXPECT_EQ(address, c.address) << c.code;
+        const QUrl url(address, QUrl::StrictMode);
+        ASSERT_TRUE(url.isValid()) << c.code;
+        const QString path = url.path(QUrl::FullyEncoded);
+        const QString segment = path.mid(path.lastIndexOf("/i/") + 3);
+        EXPECT_FALSE(segment.contains('/')) << c.code;
+        EXPECT_EQ(QUrl::fromPercentEncoding(segment.toLatin1()), QString::fromUtf8(c.code));
+        EXPECT_FALSE(url.hasQuery() || url.hasFragment()) << c.code;
+    }
+}
+
+const QString kService = QStringLiteral("http://192.168.1.10:8080/");
+
+bool isBlank(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return false;
+        }
+    }
+    return true;
+}
+
+// With "网址" every label of the small sheet carries, beside its barcode, a QR symbol of
+// its own item's page; a code Code 39 cannot hold still gets its page's symbol.
+TEST_F(ItemLabels, SmallLabelsWithTheServiceLinkToTheirItemsPages)
+{
+    addItem("2603150001", "订书机", "办公");
+    addItem("A/1 #螺钉", "螺钉", "五金");
+    {
+        QPdfWriter writer(pdf);
+        EXPECT_EQ(renderBarcodeLabels(db.dm, {}, LabelSheet::Small, writer, kService), QStringList{"螺钉"});
+    }
+    const QStringList files = pages("label-tm-link");
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(pageSize(), "170 x 85 pts");
+    EXPECT_EQ(codes(files[0]),
+              (QStringList{"CODE-39:2603150001", "QR-Code:http://192.168.1.10:8080/i/2603150001"}));
+    EXPECT_EQ(codes(files[1]), QStringList{"QR-Code:http://192.168.1.10:8080/i/A%2F1%20%23%E8%9E%BA%E9%92%89"});
+}
+
+// Thirty linked labels on one A4 sheet: each label, cut out alone, holds the barcode and
+// the page of its own item, and the labels' last half millimetre stays blank.
+TEST_F(ItemLabels, ThirtyLinkedLabelsOnA4EachLinkToTheirOwnItem)
+{
+    addItems(30);
+    {
+        QPdfWriter writer(pdf);
+        renderBarcodeLabels(db.dm, {}, LabelSheet::A4, writer, kService);
+    }
+    const QStringList files = pages("label-tma4-link");
+    ASSERT_EQ(files.size(), 1);
+    const QImage page(files[0]);
+    const QString cut = db.folder.filePath("label.png");
+    for (int label = 0; label < 30; ++label) {
+        const QString code = "26031500" + QString::number(label + 1).rightJustified(2, '0');
+        const QRectF mm((label % 3) * kLabelWidth, (label / 3) * kLabelHeight, kLabelWidth, kLabelHeight - 0.5);
+        const QRect pixels(QRectF(mm.topLeft() / kMillimetresPerPixel, mm.size() / kMillimetresPerPixel).toRect());
+        const QRect bottom(pixels.left(), pixels.bottom() + 1, pixels.width(), int(0.5 / kMillimetresPerPixel));
+        ASSERT_TRUE(page.copy(pixels).save(cut));
+        EXPECT_EQ(codes(cut), (QStringList{"CODE-39:" + code, "QR-Code:http://192.168.1.10:8080/i/" + code}))
+            << "label " << label;
+        EXPECT_TRUE(isBlank(page.copy(bottom))) << "label " << label;
+    }
+}
+
+TEST_F(ItemLabels, QrLabelWithTheServiceHoldsTheItemsPageAndStillShowsItsData)
+{
+    const QrLabelValues item{"2603/15 螺钉", "五金配件", "不锈钢内六角螺钉", "M6×20", "盒", "1234.5"};
+    EXPECT_EQ(qrLabelText({}, item), qrText(item)) << "物品编码";
+    {
+        QPdfWriter writer(pdf);
+        EXPECT_EQ(renderQrLabel(db.context.CacheDir, item, writer, kService), QString());
+    }
+    const QStringList files = pages("label-qr-link");
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(decodeQrPage(files[0]), "http://192.168.1.10:8080/i/2603%2F15%20%E8%9E%BA%E9%92%89");
+    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("名称：不锈钢内六角螺钉"))) << text.toStdString();
+}
+
+// "条码", "A4 条码" and "二维码" print what the settings loaded at start say.
+TEST_F(ItemLabels, ThePrintedLabelsFollowTheLoadedSetting)
+{
+    addItem("2603150001", "订书机", "办公");
+    db.context.LabelLinkAddress = kService;
+    int page = 0;
+    db.dialogs.onPreview = [this, &page](const std::function<void(QPrinter *)> &print) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        print(&printer);
+        const QStringList files = pages(QStringLiteral("label-printed-%1").arg(++page));
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_TRUE(codes(files[0]).contains("QR-Code:http://192.168.1.10:8080/i/2603150001")) << page;
+    };
+    PrintWPTM(db.services, nullptr, {});
+    PrintWPTMA4(db.services, nullptr, {});
+    printQrLabel(db.services, nullptr, {"2603150001", "办公", "订书机", "M6", "个", "1234.5"});
+    EXPECT_EQ(page, 3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/LookupComboBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -155,6 +156,54 @@ TEST_F(DefaultSettings, ASaveThatChangesNoRowIsReported)
     save(window);
     EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("默认项设置 保存失败！"));
     EXPECT_EQ(db.dialogs.quitRequests, 0);
+}
+
+// "标签二维码内容": 网址 needs an http:// or https:// address, which the next start hands
+// to the labels; back on 物品编码 the address is kept but the labels hold the item's data.
+TEST_F(DefaultSettings, LabelsLinkToTheServiceOnlyWithAWebAddress)
+{
+    const auto labelSetting = [this] { return db.value(QStringLiteral("select theQR||'|'||theURL from SMRX")).toString(); };
+    const auto linkAtNextStart = [this] {
+        AppContext next;
+        loadDefaultSettings(db.dm, next);
+        return next.LabelLinkAddress;
+    };
+    EXPECT_EQ(labelSetting(), QStringLiteral("0|"));
+    {
+        TfrmMRX window(db.services);
+        window.show();
+        auto *content = child<QComboBox>(window, "theQR");
+        auto *address = child<QLineEdit>(window, "theURL");
+        EXPECT_EQ(content->currentText(), QStringLiteral("物品编码"));
+        EXPECT_FALSE(address->isEnabled());
+        content->setCurrentText(QStringLiteral("网址"));
+        EXPECT_TRUE(address->isEnabled());
+        for (const char *wrong : {"", "192.168.1.10:8080", "ftp://192.168.1.10/", "http://", "http://h/?x=1",
+                                  "http://h/#top", "http://user:pw@h/", "javascript:alert(1)", "http://h a/"}) {
+            address->setText(QString::fromUtf8(wrong));
+            save(window);
+            EXPECT_EQ(db.dialogs.lastText(), QStringLiteral("服务地址 必须是以 http:// 或 https:// 开头的网址！请重新录入！"))
+                << wrong;
+            EXPECT_EQ(window.focusWidget(), address) << wrong;
+        }
+        EXPECT_EQ(db.dialogs.quitRequests, 0);
+        EXPECT_EQ(labelSetting(), QStringLiteral("0|"));
+
+        address->setText(QStringLiteral(" https://stock.example.com:8443/ "));
+        saveScreenshot(window, QStringLiteral("frmMRX-label-qr"));
+        save(window);
+        EXPECT_EQ(db.dialogs.quitRequests, 1);
+    }
+    EXPECT_EQ(labelSetting(), QStringLiteral("1|https://stock.example.com:8443/"));
+    EXPECT_EQ(linkAtNextStart(), QStringLiteral("https://stock.example.com:8443/"));
+
+    TfrmMRX window(db.services);
+    EXPECT_EQ(child<QComboBox>(window, "theQR")->currentText(), QStringLiteral("网址"));
+    child<QComboBox>(window, "theQR")->setCurrentText(QStringLiteral("物品编码"));
+    EXPECT_FALSE(child<QLineEdit>(window, "theURL")->isEnabled());
+    save(window);
+    EXPECT_EQ(labelSetting(), QStringLiteral("0|https://stock.example.com:8443/"));
+    EXPECT_EQ(linkAtNextStart(), QString());
 }
 
 } // namespace
