@@ -93,6 +93,26 @@ BENCHMARK(BM_StatisticsRun)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// A title click on the grid of a run over every date (purchases, requisitions): sorted
+// by the item name (text), then by the amount (a figure).
+void BM_StatisticsTitleSort(benchmark::State &state)
+{
+    MeasuringDatabase &db = MeasuringDatabase::instance();
+    const StatisticsKind &kind = statisticsKind(QString::fromUtf16(kWindows[state.range(0)]));
+    StatisticsResult result = *computeStatistics(db.dm.database(), kind, StatisticsFilter{}, db.context.UserStorages);
+    RowsModel model;
+    model.setRows(result.titles, std::move(result.rows));
+    const int column = model.column(state.range(1) == 0 ? QStringLiteral("物品名称") : QStringLiteral("金额"));
+    bool ascending = true;
+    for (auto _ : state) {
+        model.sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        ascending = !ascending;
+    }
+    state.SetLabel(kind.window.toStdString() + (state.range(1) == 0 ? " 物品名称, " : " 金额, ")
+                   + std::to_string(model.rowCount()) + " rows");
+}
+BENCHMARK(BM_StatisticsTitleSort)->ArgsProduct({{0, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(4);
+
 // The reference: the rows grouped and summed by one statement, run bare (each row read,
 // nothing kept), for purchases and requisitions over every date.
 void BM_StatisticsGroupedStatement(benchmark::State &state)

@@ -3,10 +3,13 @@
 #include "store/Numbers.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QFont>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -157,36 +160,55 @@ void RowsModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= m_titles.size())
         return;
     // One key per row, made once and not at every comparison: a column of numbers (empty
-    // cells first) compares as numbers, any other by the collation keys of its texts.
+    // cells first) compares as numbers, any other by the place of its text in the
+    // collation's order. A column of many rows holds few distinct texts (names, units,
+    // persons), so each distinct text is placed once.
     const qsizetype count = m_rows.size();
     bool numbers = true;
     for (qsizetype row = 0; row < count && numbers; ++row) {
         const QVariant value = m_rows.value(row, column);
         numbers = value.isNull() || isNumberType(value.metaType());
     }
-    std::vector<double> numberKeys;
-    std::vector<QCollatorSortKey> textKeys;
+    std::vector<double> keys;
+    keys.reserve(size_t(count));
     if (numbers) {
-        numberKeys.reserve(size_t(count));
         for (qsizetype row = 0; row < count; ++row) {
             const QVariant value = m_rows.value(row, column);
-            numberKeys.push_back(value.isNull() ? -std::numeric_limits<double>::infinity() : value.toDouble());
+            keys.push_back(value.isNull() ? -std::numeric_limits<double>::infinity() : value.toDouble());
         }
     } else {
+        QHash<QString, int> places;
+        std::vector<int> textOfRow;
+        textOfRow.reserve(size_t(count));
+        QStringList texts;
+        for (qsizetype row = 0; row < count; ++row) {
+            const QString text = m_rows.value(row, column).toString();
+            auto place = places.constFind(text);
+            if (place == places.cend()) {
+                place = places.insert(text, int(texts.size()));
+                texts << text;
+            }
+            textOfRow.push_back(*place);
+        }
         QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
         collator.setNumericMode(true);
-        textKeys.reserve(size_t(count));
-        for (qsizetype row = 0; row < count; ++row)
-            textKeys.push_back(collator.sortKey(m_rows.value(row, column).toString()));
+        std::vector<int> sorted(size_t(texts.size()));
+        std::iota(sorted.begin(), sorted.end(), 0);
+        std::vector<QCollatorSortKey> textKeys;
+        textKeys.reserve(size_t(texts.size()));
+        for (const QString &text : std::as_const(texts))
+            textKeys.push_back(collator.sortKey(text));
+        std::sort(sorted.begin(), sorted.end(),
+                  [&](int a, int b) { return textKeys[size_t(a)].compare(textKeys[size_t(b)]) < 0; });
+        std::vector<int> placeOfText(sorted.size());
+        for (size_t place = 0; place < sorted.size(); ++place)
+            placeOfText[size_t(sorted[place])] = int(place);
+        for (const int text : textOfRow)
+            keys.push_back(placeOfText[size_t(text)]);
     }
-    const auto compared = [&](qsizetype a, qsizetype b) {
-        if (numbers)
-            return numberKeys[size_t(a)] < numberKeys[size_t(b)] ? -1 : numberKeys[size_t(a)] > numberKeys[size_t(b)] ? 1 : 0;
-        return textKeys[size_t(a)].compare(textKeys[size_t(b)]);
-    };
     Q_EMIT layoutAboutToBeChanged();
     m_rows.sort([&](qsizetype a, qsizetype b) {
-        return order == Qt::AscendingOrder ? compared(a, b) < 0 : compared(a, b) > 0;
+        return order == Qt::AscendingOrder ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(a)] > keys[size_t(b)];
     });
     Q_EMIT layoutChanged();
 }
