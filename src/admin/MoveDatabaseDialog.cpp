@@ -3,6 +3,7 @@
 #include "store/AppContext.h"
 #include "store/DatabaseMove.h"
 #include "store/TfrmDM.h"
+#include "ui/CancellableProgress.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
@@ -12,9 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace {
 
@@ -99,17 +101,20 @@ void MoveDatabaseDialog::startMove()
         m_target->setFocus();
         return;
     }
-    QProgressDialog progress(QStringLiteral("正在迁移……"), QString(), 0, 1000, this);
-    progress.setWindowTitle(kTitle);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
+    CancellableProgress progress(this, QStringLiteral("正在迁移……"), 1000);
+    progress.dialog().setWindowTitle(kTitle);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const MoveReport report = moveDatabase(m_services.dm.location(), to, [&](const QString &table, qint64 done, qint64 total) {
-        progress.setLabelText(QStringLiteral("正在复制 %1：%2 / %3").arg(table).arg(done).arg(total));
-        progress.setValue(total > 0 ? int(done * 999 / total) : 0);
+        progress.dialog().setLabelText(QStringLiteral("正在复制 %1：%2 / %3").arg(table).arg(done).arg(total));
+        if (!progress.step(total > 0 ? done * 1000 / total : 0))
+            throw std::runtime_error("the move was cancelled"); // the move keeps nothing then
     });
     QApplication::restoreOverrideCursor();
-    progress.close();
+    if (progress.cancelled()) {
+        m_figures->clear();
+        m_services.dialogs.information(this, QStringLiteral("数据迁移已取消，数据库没有移动。"), kTitle);
+        return;
+    }
     QString text = moveFiguresText(report);
     for (const QString &missing : report.missingFiles)
         text += QStringLiteral("缺少附件文件：%1\n").arg(missing);
