@@ -140,8 +140,9 @@ void BM_OverviewTitleSort(benchmark::State &state)
     LargeLists &lists = LargeLists::instance();
     const FilteredListConfig config = overviewConfig(kKinds[state.range(0)], lists.dm.engine());
     const QString title = sortedTitle(config, int(state.range(1)));
+    const bool number = state.range(1) == 3; // as the grid tells of its figure columns
     const PagedStatement statement =
-        config.statement.listStatement(lists.noFilter(config), ListSort{title, SortDirection::Descending});
+        config.statement.listStatement(lists.noFilter(config), ListSort{title, SortDirection::Descending, number});
     for (auto _ : state)
         showRows(lists, statement);
     state.SetLabel(config.objectName.toStdString() + " " + title.toStdString());
