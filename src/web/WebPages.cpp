@@ -20,8 +20,7 @@ QString searchForm(const QString &text)
                           "<input type=\"search\" name=\"q\" value=\"%1\" maxlength=\"%2\" "
                           "placeholder=\"物品编码、名称或拼音首字母\" aria-label=\"查找物品\">"
                           "<button type=\"submit\">查找</button></form>")
-        .arg(escaped(text))
-        .arg(kLongestInput);
+        .arg(escaped(text), QString::number(kLongestInput));
 }
 
 // The page frame: the title bar with the way home, the overdue list and 退出.

@@ -60,7 +60,7 @@ QList<LedgerRow> readMovements(const QSqlDatabase &database, int itemId)
 LoanList readLoans(const QSqlDatabase &database, const QString &where, const QVariantList &values)
 {
     QSqlQuery query = runStatement(database,
-        QStringLiteral("SELECT UArticle.theNum, AName, UOut_JC.theNum, theLYPro, SName, theCount-GHCount,"
+        QStringLiteral("SELECT UArticle.theNum, AName, theLYPro, SName, theCount-GHCount,"
                        " myDate, theGH, CASE WHEN %1 THEN 1 ELSE 0 END"
                        " FROM (UOut_JC_Bill INNER JOIN UOut_JC ON UOut_JC.theNum = UOut_JC_Bill.theNum)"
                        " INNER JOIN UArticle ON UArticle.ID = UOut_JC_Bill.AID"
@@ -70,11 +70,11 @@ LoanList readLoans(const QSqlDatabase &database, const QString &where, const QVa
         values, ResultRows::ForwardOnly);
     LoanList list;
     while (query.next()) {
-        const QString loanDate = query.value(6).toString();
-        const QDate due = QDate::fromString(loanDate, QStringLiteral("yyyy-MM-dd")).addDays(query.value(7).toInt());
+        const QString loanDate = query.value(5).toString();
+        const QDate due = QDate::fromString(loanDate, QStringLiteral("yyyy-MM-dd")).addDays(query.value(6).toInt());
         list.loans.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                           query.value(3).toString(), query.value(4).toString(), shownNumber(query.value(5)),
-                           loanDate, due.toString(QStringLiteral("yyyy-MM-dd")), query.value(8).toInt() == 1});
+                           query.value(3).toString(), shownNumber(query.value(4)), loanDate,
+                           due.toString(QStringLiteral("yyyy-MM-dd")), query.value(7).toInt() == 1});
     }
     list.more = list.loans.size() > kMostRows;
     list.loans = list.loans.mid(0, kMostRows);

@@ -29,7 +29,7 @@ struct LedgerRow {
 
 struct OpenLoan {
     QString code, name;      // the item (the overdue list)
-    QString number, person, storage;
+    QString person, storage;
     QString count;           // lent and not yet returned
     QString loanDate, dueDate;
     bool overdue = false;    // the loan lists' "超出归还天数"
