@@ -65,6 +65,12 @@ QString paragraph(const QString &text, const QString &cssClass = QString())
                               : QStringLiteral("<p class=\"%1\">%2</p>").arg(cssClass, escaped(text));
 }
 
+// A second line of a cell, in small type.
+QString small(const QString &text)
+{
+    return QStringLiteral("<small>%1</small>").arg(escaped(text));
+}
+
 QString moreRows()
 {
     return paragraph(QStringLiteral("只显示前 %1 条。").arg(kMostRows), QStringLiteral("note"));
@@ -113,19 +119,19 @@ QString movements(const QList<LedgerRow> &ledger)
         return paragraph(QStringLiteral("没有出入库记录。"));
     QList<QStringList> rows;
     for (const LedgerRow &row : ledger) {
-        rows.append({escaped(row.date),
-                     escaped(row.kind) + QStringLiteral("<small>%1</small>").arg(escaped(row.storage)),
-                     escaped(row.number), escaped(row.in), escaped(row.out), escaped(row.balance)});
+        rows.append({escaped(row.date) + small(row.number), escaped(row.kind) + small(row.storage),
+                     escaped(row.in), escaped(row.out), escaped(row.balance)});
     }
-    return table({QStringLiteral("日期"), QStringLiteral("类型"), QStringLiteral("单号"), QStringLiteral("入库"),
-                  QStringLiteral("出库"), QStringLiteral("结存")},
+    return table({QStringLiteral("日期、单号"), QStringLiteral("类型"), QStringLiteral("入库"), QStringLiteral("出库"),
+                  QStringLiteral("结存")},
                  rows);
 }
 
+// The due date, the loan's date under it, and the mark of the loan lists' overdue state.
 QString dueCell(const OpenLoan &loan)
 {
-    return escaped(loan.dueDate)
-           + (loan.overdue ? QStringLiteral("<small>超出归还天数</small>") : QString());
+    return escaped(loan.dueDate) + small(QStringLiteral("借于 ") + loan.loanDate)
+           + (loan.overdue ? small(QStringLiteral("超出归还天数")) : QString());
 }
 
 QString loans(const LoanList &list, bool withItem)
@@ -135,14 +141,12 @@ QString loans(const LoanList &list, bool withItem)
     for (const OpenLoan &loan : list.loans) {
         QStringList cells;
         if (withItem)
-            cells << itemLink(loan.code, loan.code) + QStringLiteral("<small>%1</small>").arg(escaped(loan.name));
-        cells << escaped(loan.person) + QStringLiteral("<small>%1</small>").arg(escaped(loan.storage))
-              << escaped(loan.count) << escaped(loan.loanDate) << dueCell(loan);
+            cells << itemLink(loan.code, loan.code) + small(loan.name);
+        cells << escaped(loan.person) + small(loan.storage) << escaped(loan.count) << dueCell(loan);
         rows << cells;
         classes << (loan.overdue ? QStringLiteral("overdue") : QString());
     }
-    QStringList titles = {QStringLiteral("借用人"), QStringLiteral("未还数量"), QStringLiteral("借用日期"),
-                          QStringLiteral("应还日期")};
+    QStringList titles = {QStringLiteral("借用人"), QStringLiteral("未还数量"), QStringLiteral("应还日期")};
     if (withItem)
         titles.prepend(QStringLiteral("物品"));
     return table(titles, rows, classes) + (list.more ? moreRows() : QString());
@@ -168,14 +172,14 @@ QByteArray styleSheet()
         "img{display:block;max-width:100%;height:auto;margin:.75rem 0}"
         ".table{overflow-x:auto}"
         "table{width:100%;border-collapse:collapse;background:#fff;font-size:.9rem}"
-        "th,td{border:1px solid #ccd;padding:.3rem .4rem;text-align:left;vertical-align:top}"
+        "th,td{border:1px solid #ccd;padding:.3rem .4rem;text-align:left;vertical-align:top;white-space:nowrap}"
         "th{background:#e8ecf2;white-space:nowrap}"
-        "td small{display:block;color:#666}"
+        "td small{display:block;color:#666;white-space:normal}"
         "tr.overdue td,tr.warn td{color:#b00000}"
         "tr.overdue small,tr.warn small{color:#b00000}"
         "form.search{display:flex;gap:.5rem}"
         "input{font:inherit;padding:.4rem;border:1px solid #99a;border-radius:4px;width:100%}"
-        "button{font:inherit;padding:.4rem .9rem;border:0;border-radius:4px;background:#1f5f8b;color:#fff}"
+        "button{font:inherit;white-space:nowrap;flex:none;padding:.4rem .9rem;border:0;border-radius:4px;background:#1f5f8b;color:#fff}"
         "nav button{background:#fff;color:#1f5f8b;padding:.2rem .6rem}"
         "form.login label{display:block;margin:.75rem 0 .25rem}"
         "form.login button{margin-top:1rem;width:100%}"

@@ -31,14 +31,16 @@ TEST_F(WebPagesTest, ItemPageShowsFactsBalancesMovementsAndOpenLoans)
     for (const char *shown : {"中性笔", "物品编码 BJ-001", "规格型号 0.5mm", "单位 支", "库存预警 最低 5，最高 100",
                               "物品仓库 10", "二号库 39"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(shown))) << shown << "\n" << page.toStdString();
-    // The newest ledger row first, with its balance after; the three loans' and purchases' rows.
+    // The newest ledger row first, with its document number and the balance after it.
     const qsizetype newest = page.indexOf(QStringLiteral("借用出库"));
     const qsizetype purchase = page.indexOf(QStringLiteral("采购入库"));
     EXPECT_TRUE(newest >= 0 && purchase > newest) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("借用出库 二号库 1 39"))) << "out 1, balance after 39";
+    EXPECT_TRUE(page.contains(QStringLiteral("采购入库 物品仓库 12 12")));
     EXPECT_EQ(page.count(QStringLiteral("借用出库")), 2);
     EXPECT_EQ(page.count(QStringLiteral("采购入库")), 2);
     // The open loans: the old one marked overdue, today's not; due 30 days after the loan.
-    EXPECT_TRUE(page.contains(QStringLiteral("张三 物品仓库 2 2020-01-02 2020-02-01 超出归还天数"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("张三 物品仓库 2 2020-02-01 借于 2020-01-02 超出归还天数"))) << page.toStdString();
     EXPECT_EQ(page.count(QStringLiteral("超出归还天数")), 1);
     EXPECT_TRUE(text(reply).contains(QStringLiteral("<tr class=\"overdue\">")));
 }
@@ -95,9 +97,9 @@ TEST_F(WebPagesTest, OverdueListShowsOnlyOverdueLoansWithTheirItems)
 {
     const QByteArray cookie = logIn(kAdmin, db->adminPassword());
     const QString page = visibleText(get("/overdue", cookie));
-    EXPECT_TRUE(page.contains(QStringLiteral("BJ-001 中性笔 张三 物品仓库 2 2020-01-02 2020-02-01 超出归还天数")))
+    EXPECT_TRUE(page.contains(QStringLiteral("BJ-001 中性笔 张三 物品仓库 2 2020-02-01 借于 2020-01-02 超出归还天数")))
         << page.toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("ZZ-002 复印纸 张三 二号库 1 2020-01-03")));
+    EXPECT_TRUE(page.contains(QStringLiteral("ZZ-002 复印纸 张三 二号库 1 2020-02-02 借于 2020-01-03 超出归还天数")));
     EXPECT_EQ(page.count(QStringLiteral("张三")), 2); // today's loan is not overdue
 }
 
