@@ -6,6 +6,7 @@
 #include "largedb/LargeDatabase.h"
 #include "store/ServerLogins.h"
 #include "store/SqlStatement.h"
+#include "store/Transaction.h"
 #include "web/WebServer.h"
 #include "web/WebService.h"
 
@@ -30,19 +31,21 @@ QString busiestItem(const QSqlDatabase &database)
     return item.next() ? item.value(0).toString() : QString();
 }
 
-// A small stock for runs without the large database: one item with a few hundred ledger
-// rows in two storages.
+// A small stock for runs without the large database: one item with 300 purchases in each
+// of two storages, the ledger's running balances as a save writes them.
 void fillSmallStock(TfrmDM &dm)
 {
+    Transaction transaction(dm);
     dm.myESQL(QStringLiteral("insert into UArticle (theNum, AName, AStandard, AUnit, APrice, thePY, Remark) "
                              "values ('WEB-001', '中性笔', '0.5mm', '支', 2, 'ZXB', '')"));
     dm.myESQL(QStringLiteral("insert into SStorage (SName, Remark, thePY) values ('二号库', '', 'EHK')"));
-    dm.myESQL(QStringLiteral("insert into UWare (AID, SID, WCount) select ID, s.ID, 300 from UArticle, "
-                             "SStorage s where theNum = 'WEB-001'"));
+    dm.myESQL(QStringLiteral("insert into UWare (AID, SID, WCount) select a.ID, s.ID, 300 from UArticle a, "
+                             "SStorage s where a.theNum = 'WEB-001' and s.ID in (1, 2)"));
     dm.myESQL(QStringLiteral("insert into UWList (theType, theNum, SID, AID, theIn, theOut, theDate, UName, KCCount) "
                              "select '采购入库', '260315' || lpad(n::text, 4, '0'), 1 + n % 2, a.ID, 1, 0, "
-                             "'2026-03-15', '系统管理员', n from generate_series(1, 600) n, UArticle a "
-                             "where a.theNum = 'WEB-001'"));
+                             "'2026-03-15', '系统管理员', (n + 1) / 2 from generate_series(1, 600) n, UArticle a "
+                             "where a.theNum = 'WEB-001' order by n"));
+    transaction.commit();
 }
 
 // The service over the database of the run, with 系统管理员 logged in.
