@@ -157,7 +157,8 @@ WebReply WebService::logIn(const WebRequest &request)
     if (name.size() > kLongestInput)
         return again(kBadRequest, QStringLiteral("用户名 太长！"));
 
-    LoginThrottle &throttle = m_throttles.try_emplace(name + QLatin1Char('\n') + request.peer, m_now).first->second;
+    const QString throttleKey = name + QLatin1Char('\n') + request.peer;
+    LoginThrottle &throttle = m_throttles.try_emplace(throttleKey, m_now).first->second;
     if (const qint64 wait = throttle.waitMilliseconds(); wait > 0)
         return again(kTooManyRequests, QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg((wait + 999) / 1000));
 
@@ -175,7 +176,7 @@ WebReply WebService::logIn(const WebRequest &request)
         throttle.recordWrongPassword();
         return again(kUnauthorized, QStringLiteral("密码错误，请重新录入密码！"));
     }
-    m_throttles.erase(name + QLatin1Char('\n') + request.peer);
+    m_throttles.erase(throttleKey);
     const QByteArray token = m_sessions.open(name, std::move(connection));
     WebReply reply = redirect(locationOf(next));
     reply.headers.append({QByteArrayLiteral("Set-Cookie"), cookie(token).toLatin1()});
