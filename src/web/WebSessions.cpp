@@ -22,6 +22,7 @@ WebSessions::WebSessions(Clock now) : m_now(std::move(now))
 QByteArray WebSessions::open(const QString &userName, std::unique_ptr<ReadOnlyConnection> connection)
 {
     endIdle();
+    endOldestBeyondLimit(userName);
     QByteArray token = newToken();
     m_sessions[token] = WebSession{userName, std::move(connection), m_now()};
     return token;
@@ -46,4 +47,22 @@ void WebSessions::endIdle()
 {
     const qint64 now = m_now();
     std::erase_if(m_sessions, [now](const auto &entry) { return now - entry.second.lastUse > kIdleLimit; });
+}
+
+void WebSessions::endOldestBeyondLimit(const QString &userName)
+{
+    for (;;) {
+        auto oldest = m_sessions.end();
+        int held = 0;
+        for (auto session = m_sessions.begin(); session != m_sessions.end(); ++session) {
+            if (session->second.userName != userName)
+                continue;
+            ++held;
+            if (oldest == m_sessions.end() || session->second.lastUse < oldest->second.lastUse)
+                oldest = session;
+        }
+        if (held < kMostPerUser)
+            return;
+        m_sessions.erase(oldest);
+    }
 }

@@ -22,10 +22,12 @@ class WebSessions {
 public:
     using Clock = std::function<qint64()>; // milliseconds of a monotonic clock
     static constexpr qint64 kIdleLimit = 30 * 60 * 1000;
+    static constexpr int kMostPerUser = 5;
 
     explicit WebSessions(Clock now);
 
-    // Starts a session and returns its token (64 hexadecimal digits).
+    // Starts a session and returns its token (64 hexadecimal digits); the user's least
+    // recently used session ends when they already hold kMostPerUser.
     QByteArray open(const QString &userName, std::unique_ptr<ReadOnlyConnection> connection);
     // The session of `token`, its idle time started again; nullptr when there is none or
     // it has been idle too long (it is ended then).
@@ -36,6 +38,8 @@ public:
 private:
     // Ends every session idle for longer than the limit.
     void endIdle();
+    // Ends the least recently used session of `userName` while they hold too many.
+    void endOldestBeyondLimit(const QString &userName);
 
     Clock m_now;
     std::map<QByteArray, WebSession> m_sessions;

@@ -72,6 +72,23 @@ TEST_F(WebSessionTest, SessionEndsAfterThirtyIdleMinutesAndAtLogout)
     EXPECT_EQ(get("/", "article_session=" + QByteArray(64, '0')).status, 303);
 }
 
+TEST_F(WebSessionTest, LoggingInAgainAndAgainKeepsAFewSessionsPerUser)
+{
+    QList<QByteArray> cookies;
+    for (int login = 0; login < WebSessions::kMostPerUser + 2; ++login) {
+        cookies << logIn(kKeeper, kPassword);
+        now += 1000;
+    }
+    const QByteArray other = logIn(kAdmin, db->adminPassword());
+    EXPECT_EQ(service->sessionCount(), WebSessions::kMostPerUser + 1);
+    // The two least recently used ended; the other user keeps theirs.
+    EXPECT_EQ(get("/", cookies[0]).status, 303);
+    EXPECT_EQ(get("/", cookies[1]).status, 303);
+    for (qsizetype kept = 2; kept < cookies.size(); ++kept)
+        EXPECT_EQ(get("/", cookies[kept]).status, 200) << kept;
+    EXPECT_EQ(get("/", other).status, 200);
+}
+
 TEST_F(WebSessionTest, WrongPasswordsWaitLikeTheDesktopLogin)
 {
     const auto tryPassword = [this](const QString &name, const QString &password, const QString &peer) {
