@@ -22,7 +22,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "朔禾物品管理软件 — stock manage
 set(CPACK_PACKAGE_DESCRIPTION "Keeps track of the physical items of an organisation in one or more storages:
 stock documents, balances and ledger, queries, statistics, reports, printed
 documents and item labels. Its texts are Chinese. The data is kept in an SQLite
-file, or on a PostgreSQL server shared by several desks.")
+file, or on a PostgreSQL server shared by several desks. article-web serves
+read-only pages of the server's items for phones (a systemd unit, not enabled).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

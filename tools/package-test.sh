@@ -57,6 +57,10 @@ for size in 16x16 24x24 32x32 48x48 64x64 128x128 256x256; do
 done
 [[ -f "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ]] || fail "no scalable icon"
 [[ -f "$root/usr/share/article/manual/index.html" ]] || fail "no manual"
+# The web service's unit is installed, and enabled by nothing in the package.
+[[ -f "$root/usr/lib/systemd/system/article-web.service" ]] || fail "no unit of article-web"
+dpkg-deb -e "$deb" "$work/control"
+! grep -qs systemctl "$work/control"/post* || fail "the package enables a service"
 
 echo "== the program as $user"
 home=$work/home
@@ -80,7 +84,7 @@ echo "$version"
 
 # Each command's manual page names every option its --help names, except Qt's own
 # --help-all (the help with Qt's generic options), which the pages leave to Qt.
-for command in article article-newdb; do
+for command in article article-newdb article-web; do
   page=$root/usr/share/man/man1/$command.1.gz
   [[ -f "$page" ]] || fail "no manual page of $command"
   text=$(zcat "$page" | sed 's/\\-/-/g')

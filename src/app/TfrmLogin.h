@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LoginThrottle.h"
+#include "store/LoginThrottle.h"
 #include "ui/AppServices.h"
 
 #include <QDialog>

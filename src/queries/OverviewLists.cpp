@@ -1,5 +1,6 @@
 #include "queries/OverviewLists.h"
 
+#include "store/LoanRules.h"
 #include "store/SqlDialect.h"
 #include "store/TfrmDM.h"
 
@@ -262,8 +263,7 @@ FilteredListConfig issueList(bool loan, SqlEngine engine)
                      {kNotReturnedState, QStringLiteral("(theCount<>GHCount)")},
                      {kReturnedState, QStringLiteral("(theCount=GHCount)")}};
     if (loan) {
-        config.states << ListState{kOverdueState, QStringLiteral("(%1 > theGH) AND (theCount<>GHCount)")
-                                                      .arg(daysUntilToday(engine, QStringLiteral("myDate")))};
+        config.states << ListState{kOverdueState, overdueLoanCondition(engine)};
     }
     config.recordLabel = verb + QStringLiteral("记录：");
     config.exportWindow = loan ? QStringLiteral("TfrmYLB_JC") : QStringLiteral("TfrmYLB_LY");

@@ -193,7 +193,12 @@ QString firstAdministratorPassword(SqlEngine engine)
 
 QString userRoleName(const QSqlDatabase &database, const QString &userName)
 {
-    const QString role = userName + QLatin1Char('@') + currentDatabase(database);
+    return userRoleName(userName, currentDatabase(database));
+}
+
+QString userRoleName(const QString &userName, const QString &databaseName)
+{
+    const QString role = userName + QLatin1Char('@') + databaseName;
     // The server cuts longer names short, and two users could end up with one login.
     if (role.toUtf8().size() > kLongestRoleName)
         throw DatabaseError(QStringLiteral("用户名 太长：服务器上的登录名“%1”超过了 %2 个字节，请换一个较短的用户名！")

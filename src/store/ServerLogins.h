@@ -35,6 +35,8 @@ QString firstAdministratorPassword(SqlEngine engine);
 // The role of a program user in the open server database. Throws DatabaseError when the
 // name would be longer than the server keeps.
 QString userRoleName(const QSqlDatabase &database, const QString &userName);
+// The same for the server database named `databaseName`.
+QString userRoleName(const QString &userName, const QString &databaseName);
 
 // Creates (or brings up to date) the groups, privileges, security policies and rights
 // triggers of the open server database. Run by its owner, inside the caller's

@@ -68,3 +68,10 @@ QString serverFailureReason(const QString &driverText)
     }
     return QStringLiteral("服务器拒绝了连接。");
 }
+
+bool passwordRefused(const QString &driverText)
+{
+    return driverText.contains(QLatin1String("password"), Qt::CaseInsensitive)
+           || driverText.contains(QLatin1String("authentication"), Qt::CaseInsensitive)
+           || driverText.contains(QStringLiteral("密码"));
+}

@@ -44,3 +44,8 @@ QString lockClause(SqlEngine engine);
 
 // The reason a server connection failed, in words for the user, from the driver's text.
 QString serverFailureReason(const QString &driverText);
+
+// True when a failed connection's driver text says the server refused the password:
+// libpq's "no password supplied" and the server's "password authentication failed"
+// (also for an unknown role, which the server does not tell apart).
+bool passwordRefused(const QString &driverText);

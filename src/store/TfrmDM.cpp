@@ -240,12 +240,7 @@ bool TfrmDM::signIn(const QString &role, const QString &password)
     }
     QSqlDatabase::removeDatabase(probeName);
     if (!accepted) {
-        // libpq's "no password supplied" and the server's "password authentication failed"
-        // (also for an unknown role, which the server does not tell apart).
-        const bool refusedPassword = failure.contains(QLatin1String("password"), Qt::CaseInsensitive)
-                                     || failure.contains(QLatin1String("authentication"), Qt::CaseInsensitive)
-                                     || failure.contains(QStringLiteral("密码"));
-        if (refusedPassword)
+        if (passwordRefused(failure))
             return false;
         throw DatabaseError(QStringLiteral("无法连接数据库服务器：%1\n%2")
                                 .arg(m_location.shownName(), serverFailureReason(failure)));

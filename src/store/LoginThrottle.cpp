@@ -1,4 +1,4 @@
-#include "app/LoginThrottle.h"
+#include "store/LoginThrottle.h"
 
 #include <algorithm>
 
