@@ -231,8 +231,8 @@ FilteredListConfig issueList(bool loan, SqlEngine engine)
     statement.columns << headerColumn(header + QStringLiteral(".SName"), QStringLiteral("出库仓库"), 80);
     statement.columns << itemColumns(loan ? 100 : 80);
     statement.columns << shown(QStringLiteral("thePrice"), QStringLiteral("单价"), 60)
-                      << shown(QStringLiteral("theCount"), verb + QStringLiteral("数量"), 60)
-                      << shown(QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), 80)
+                      << indexed(SortTable::Lines, QStringLiteral("theCount"), verb + QStringLiteral("数量"), 60)
+                      << indexed(SortTable::Lines, QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), 80)
                       << shown(QStringLiteral("GHCount"), QStringLiteral("归还数量"), 60)
                       << shown(QStringLiteral("theCount-GHCount"), QStringLiteral("未还数量"), 60)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100);
@@ -289,8 +289,8 @@ FilteredListConfig supplierList(bool purchase, SqlEngine engine)
                          headerColumn(header + QStringLiteral(".SName"), storage, 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(lines + QStringLiteral(".APrice"), QStringLiteral("单价"), 60)
-                      << shown(QStringLiteral("theCount"), QStringLiteral("数量"), 60)
-                      << shown(lines + QStringLiteral(".APrice*theCount"), QStringLiteral("金额"), 80)
+                      << indexed(SortTable::Lines, QStringLiteral("theCount"), QStringLiteral("数量"), 60)
+                      << indexed(SortTable::Lines, lines + QStringLiteral(".APrice*theCount"), QStringLiteral("金额"), 80)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = supplierJoin(header, lines);
@@ -324,7 +324,7 @@ FilteredListConfig returnOfLoanList(SqlEngine engine)
                          shown(QStringLiteral("SName"), QStringLiteral("入库仓库"), 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(QStringLiteral("APrice"), QStringLiteral("单价"), 60)
-                      << shown(QStringLiteral("theCount"), QStringLiteral("归还数量"), 60)
+                      << indexed(SortTable::Lines, QStringLiteral("theCount"), QStringLiteral("归还数量"), 60)
                       << shown(QStringLiteral("theCount*APrice"), QStringLiteral("金额"), 80)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
@@ -372,8 +372,8 @@ FilteredListConfig writeOffList(bool damage, SqlEngine engine)
                          headerColumn(QStringLiteral("SName"), storage, 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(QStringLiteral("thePrice"), QStringLiteral("单价"), 60)
-                      << shown(QStringLiteral("theCount"), QStringLiteral("数量"), 60)
-                      << shown(QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), 80)
+                      << indexed(SortTable::Lines, QStringLiteral("theCount"), QStringLiteral("数量"), 60)
+                      << indexed(SortTable::Lines, QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), 80)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = headerLinesItem(header, lines, engine);
@@ -408,7 +408,7 @@ FilteredListConfig requestList(SqlEngine engine)
                          headerColumn(QStringLiteral("theSQPro"), QStringLiteral("申请人"), 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(QStringLiteral("UArticle.APrice"), QStringLiteral("单价"), 60)
-                      << shown(QStringLiteral("theCount"), QStringLiteral("申请数量"), 60)
+                      << indexed(SortTable::Lines, QStringLiteral("theCount"), QStringLiteral("申请数量"), 60)
                       << shown(QStringLiteral("theCount*UArticle.APrice"), QStringLiteral("金额"), 80)
                       << shown(QStringLiteral("theCG"), QStringLiteral("已购数量"), 60)
                       << shown(QStringLiteral("theLY"), QStringLiteral("已领数量"), 60)
@@ -449,8 +449,8 @@ FilteredListConfig transferList(SqlEngine engine)
                          headerColumn(QStringLiteral("RKName"), QStringLiteral("入库仓库"), 80)};
     statement.columns << itemColumns(80);
     statement.columns << shown(QStringLiteral("thePrice"), QStringLiteral("单价"), 60)
-                      << shown(QStringLiteral("theCount"), QStringLiteral("调拨数量"), 60)
-                      << shown(QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), 80)
+                      << indexed(SortTable::Lines, QStringLiteral("theCount"), QStringLiteral("调拨数量"), 60)
+                      << indexed(SortTable::Lines, QStringLiteral("theCount*thePrice"), QStringLiteral("金额"), 80)
                       << shown(lines + QStringLiteral(".Remark"), QStringLiteral("备注"), 100)
                       << hidden(QStringLiteral("AID"), QStringLiteral("AID"));
     statement.from = linesItemHeader(lines, QStringLiteral("UDB"));

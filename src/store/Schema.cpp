@@ -257,6 +257,19 @@ QStringList listOrderIndexStatements(SqlEngine engine)
         statements << pinyinIndex(table, column);
     statements << createIndex(QStringLiteral("UIn_CG"), QStringLiteral("MID"))
                << createIndex(QStringLiteral("UOut_TH"), QStringLiteral("MID"));
+    // The count and the amount of the lines, the figures the lists are sorted by most; the
+    // amounts of requests and returns are valued at the item's price and have none.
+    const std::pair<const char *, const char *> figures[] = {
+        {"USQ_Bill", nullptr},          {"UIn_CG_Bill", "APrice*theCount"}, {"UOut_TH_Bill", "APrice*theCount"},
+        {"UOut_LY_Bill", "theCount*thePrice"}, {"UOut_JC_Bill", "theCount*thePrice"}, {"UIn_GH_Bill", nullptr},
+        {"UDB_Bill", "theCount*thePrice"}, {"UOut_BS_Bill", "theCount*thePrice"}, {"UIn_BY_Bill", "theCount*thePrice"}};
+    for (const auto &[table, amount] : figures) {
+        statements << QStringLiteral("CREATE INDEX IX_%1_theCount ON %1 (theCount%2)").arg(QLatin1String(table), nullsFirst);
+        if (amount) {
+            statements << QStringLiteral("CREATE INDEX IX_%1_Amount ON %1 ((%2)%3)")
+                              .arg(QLatin1String(table), QLatin1String(amount), nullsFirst);
+        }
+    }
     if (!server)
         return statements;
     // A server's index puts NULL last; the dates and numbers of the lists come NULL first.

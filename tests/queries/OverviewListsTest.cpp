@@ -423,8 +423,10 @@ TEST_F(OverviewListsTest, SortsReadFromAnIndexShowTheRowsOfASortOfAllRows)
         for (const ListColumn &column : config.statement.columns) {
             if (column.table == SortTable::None)
                 continue;
+            // A figure of the lines: the grid tells a figure column to sort as numbers.
+            const bool figure = column.table == SortTable::Lines && !column.plainOrder;
             for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
-                const ListSort sort{column.title, direction};
+                const ListSort sort{column.title, direction, figure};
                 const PagedStatement byIndex = config.statement.listStatement(routed, sort);
                 const PagedStatement bySort = config.statement.listStatement(selected, sort);
                 const std::string what = config.objectName.toStdString() + " " + column.title.toStdString()
@@ -484,8 +486,10 @@ TEST(OverviewListPlans, IndexedSortsReadEveryPageInIndexOrder)
         for (const ListColumn &column : config.statement.columns) {
             if (column.table == SortTable::None)
                 continue;
+            const bool figure = column.table == SortTable::Lines && !column.plainOrder;
             for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
-                const PagedStatement sorted = config.statement.listStatement(conditions, ListSort{column.title, direction});
+                const PagedStatement sorted =
+                    config.statement.listStatement(conditions, ListSort{column.title, direction, figure});
                 const QVariantList after(sorted.order.size(), QVariant(1));
                 for (const BoundStatement &page : {sorted.page({}, 256), sorted.page(after, 256)}) {
                     QSqlQuery plan = runStatement(db.dm.database(), "EXPLAIN QUERY PLAN " + page.text, page.values);
