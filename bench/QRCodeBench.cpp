@@ -1,7 +1,7 @@
 // QR Code of an item label: version 10, level Q, the 151-byte GBK label text, automatic
 // mask; our encoder against libqrencode on the same text, and the whole bitmap path.
 #include "labels/QRCode.h"
-#include "labels/QrEncoder.h"
+#include "reports/QrEncoder.h"
 
 #include <QGuiApplication>
 #include <QStringEncoder>

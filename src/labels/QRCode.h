@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/QrEncoder.h"
+#include "reports/QrEncoder.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "labels/QrEncoder.h"
+#include "reports/QrEncoder.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,35 +1,50 @@
 #include "reports/QrSymbol.h"
 
+#include "reports/QrEncoder.h"
+
 #include <memory>
-#include <zint.h>
 
 namespace {
 
-const int kLevelM = 2;
+const int kLevelM = 1;
+const int kQuietZone = 4; // modules
+
+// The smallest version whose level M holds `bytes` bytes in one segment; 0 when none does.
+int versionFor(qsizetype bytes)
+{
+    for (int version = 1; version <= QrEncoder::MaxVersion; ++version) {
+        if (QrEncoder::characterCapacity(version, kLevelM, QrEncoder::Byte) >= bytes)
+            return version;
+    }
+    return 0;
+}
 
 } // namespace
 
 QImage qrSymbol(const QString &text)
 {
-    if (text.isEmpty())
-        return {};
-    const std::unique_ptr<zint_symbol, void (*)(zint_symbol *)> symbol(ZBarcode_Create(), ZBarcode_Delete);
-    symbol->symbology = BARCODE_QRCODE;
-    symbol->input_mode = DATA_MODE; // the bytes as they are, without a character set of zint's choice
-    symbol->option_1 = kLevelM;
-    symbol->output_options |= BARCODE_QUIET_ZONES;
-    symbol->scale = 0.5f; // one pixel per module
     const QByteArray data = text.toUtf8();
-    if (ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()),
-                                   int(data.size()), 0)
-        >= ZINT_ERROR)
+    const int version = versionFor(data.size());
+    if (data.isEmpty() || version == 0)
         return {};
-    QImage image(symbol->bitmap_width, symbol->bitmap_height, QImage::Format_Mono);
+    // Large (about 100 KB): kept off the stack.
+    const auto encoder = std::make_unique<QrEncoder>();
+    QrEncoder::Options options;
+    options.version = version;
+    options.level = kLevelM;
+    options.mode = QrEncoder::Byte;
+    const auto bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    if (!encoder->encode({bytes, size_t(data.size())}, options))
+        return {};
+    const int side = encoder->size() + 2 * kQuietZone;
+    QImage image(side, side, QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    const unsigned char *pixel = symbol->bitmap; // red, green and blue of each pixel, row by row
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x, pixel += 3)
-            image.setPixel(x, y, *pixel < 128 ? 1 : 0);
+    image.fill(0);
+    for (int row = 0; row < encoder->size(); ++row) {
+        for (int column = 0; column < encoder->size(); ++column) {
+            if (encoder->isDark(row, column))
+                image.setPixel(kQuietZone + column, kQuietZone + row, 1);
+        }
     }
     return image;
 }

@@ -1,6 +1,6 @@
 // The encoder core: capacities, segmentation, forced modes, empty data, mask scores.
 #include "QrTestHelpers.h"
-#include "labels/QrEncoder.h"
+#include "reports/QrEncoder.h"
 
 #include <gtest/gtest.h>
 
