@@ -365,7 +365,7 @@ void FilteredList::exportList()
     StatementRows rows(runStatement(m_services.dm.database(), list.text, list.values,
                                     ResultRows::ForwardOnly),
                        m_recordCount);
-    CancellableProgress progress(this, QStringLiteral("正在导出…"), m_recordCount);
+    CancellableProgress progress(this, kExportingLabel, m_recordCount);
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
         .exportRows(sheetMember(m_config.exportWindow), rows, m_totals, {}, progress.sheetSteps());
 }

@@ -258,7 +258,7 @@ void QueryWindow::BitBtn2Click()
     const BoundStatement list = masterStatement(m_kind, m_searchedFilters, storages).whole();
     StatementRows rows(runStatement(m_services.dm.database(), list.text, list.values, ResultRows::ForwardOnly),
                        documents);
-    CancellableProgress progress(this, QStringLiteral("正在导出…"), documents);
+    CancellableProgress progress(this, kExportingLabel, documents);
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
         .exportRows(sheetMember(m_kind.windowClass), rows, nullptr, {}, progress.sheetSteps());
 }

@@ -159,7 +159,7 @@ void PeriodReportWindow::exportSheet()
 {
     if (!rightAllows(m_services.context.RightExport))
         return;
-    CancellableProgress progress(this, QStringLiteral("正在导出…"), m_grid->rows()->rowCount());
+    CancellableProgress progress(this, kExportingLabel, m_grid->rows()->rowCount());
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
         .exportList(sheetMember(m_period), *m_grid->rows(), nullptr, {}, progress.sheetSteps());
 }

@@ -257,7 +257,7 @@ void StatisticsWindow::exportSheet()
 {
     if (!rightAllows(m_services.context.RightExport))
         return;
-    CancellableProgress progress(this, QStringLiteral("正在导出…"), m_grid->rows()->rowCount());
+    CancellableProgress progress(this, kExportingLabel, m_grid->rows()->rowCount());
     SheetExporter(m_services.dialogs, m_services.context.OrgName)
         .exportList(m_kind.sheet, *m_grid->rows(), m_totals, {}, progress.sheetSteps());
 }

@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/DocumentTotals.h"
+#include "store/SqlDialect.h"
 
 namespace {
 
@@ -223,28 +224,35 @@ QStringList indexStatements()
 
 } // namespace
 
+namespace {
+
+// A server puts NULL last in an index; the lists put it first, as SQLite does.
+QString nullsFirst(SqlEngine engine)
+{
+    return engine == SqlEngine::PostgreSQL ? QStringLiteral(" NULLS FIRST") : QString();
+}
+
+// The index of a text column in pinyin order, NULL first.
+QString pinyinIndex(const char *table, const char *column, SqlEngine engine)
+{
+    return QStringLiteral("CREATE INDEX IX_%1_%2_PINYIN ON %1 (%2%3%4)")
+        .arg(QLatin1String(table), QLatin1String(column), pinyinCollation(engine), nullsFirst(engine));
+}
+
+} // namespace
+
 QStringList pinyinIndexStatements(SqlEngine engine)
 {
-    // A server puts NULL last in an index; the lists put it first, as SQLite does.
-    const QString nullsFirst = engine == SqlEngine::PostgreSQL ? QStringLiteral(" NULLS FIRST") : QString();
     const std::pair<const char *, const char *> persons[] = {
         {"UOut_LY", "theLYPro"}, {"UOut_JC", "theLYPro"}, {"UOut_BS", "thePZPro"}, {"UIn_BY", "thePZPro"}};
     QStringList statements;
-    for (const auto &[table, column] : persons) {
-        statements << QStringLiteral("CREATE INDEX IX_%1_%2_PINYIN ON %1 (%2 COLLATE PINYIN%3)")
-                          .arg(QLatin1String(table), QLatin1String(column), nullsFirst);
-    }
+    for (const auto &[table, column] : persons)
+        statements << pinyinIndex(table, column, engine);
     return statements;
 }
 
 QStringList listOrderIndexStatements(SqlEngine engine)
 {
-    const bool server = engine == SqlEngine::PostgreSQL;
-    const QString nullsFirst = server ? QStringLiteral(" NULLS FIRST") : QString();
-    const auto pinyinIndex = [&nullsFirst](const char *table, const char *column) {
-        return QStringLiteral("CREATE INDEX IX_%1_%2_PINYIN ON %1 (%2 COLLATE PINYIN%3)")
-            .arg(QLatin1String(table), QLatin1String(column), nullsFirst);
-    };
     const std::pair<const char *, const char *> texts[] = {
         {"UArticle", "theNum"}, {"UArticle", "AType"},  {"UArticle", "AName"},   {"UArticle", "AStandard"},
         {"UArticle", "AUnit"},  {"UMerchant", "MName"}, {"USQ", "theSQPro"},     {"USQ", "DName"},
@@ -254,31 +262,33 @@ QStringList listOrderIndexStatements(SqlEngine engine)
         {"UOut_BS", "SName"},   {"UIn_BY", "SName"}};
     QStringList statements;
     for (const auto &[table, column] : texts)
-        statements << pinyinIndex(table, column);
+        statements << pinyinIndex(table, column, engine);
     statements << createIndex(QStringLiteral("UIn_CG"), QStringLiteral("MID"))
                << createIndex(QStringLiteral("UOut_TH"), QStringLiteral("MID"));
     // The count and the amount of the lines, the figures the lists are sorted by most; the
-    // amounts of requests and returns are valued at the item's price and have none.
+    // amounts of requests and returns are valued at the item's price and have none. An
+    // amount's index serves only the expression the list writes (OverviewLists.cpp).
     const std::pair<const char *, const char *> figures[] = {
         {"USQ_Bill", nullptr},          {"UIn_CG_Bill", "APrice*theCount"}, {"UOut_TH_Bill", "APrice*theCount"},
         {"UOut_LY_Bill", "theCount*thePrice"}, {"UOut_JC_Bill", "theCount*thePrice"}, {"UIn_GH_Bill", nullptr},
         {"UDB_Bill", "theCount*thePrice"}, {"UOut_BS_Bill", "theCount*thePrice"}, {"UIn_BY_Bill", "theCount*thePrice"}};
     for (const auto &[table, amount] : figures) {
-        statements << QStringLiteral("CREATE INDEX IX_%1_theCount ON %1 (theCount%2)").arg(QLatin1String(table), nullsFirst);
+        statements << QStringLiteral("CREATE INDEX IX_%1_theCount ON %1 (theCount%2)")
+                          .arg(QLatin1String(table), nullsFirst(engine));
         if (amount) {
             statements << QStringLiteral("CREATE INDEX IX_%1_Amount ON %1 ((%2)%3)")
-                              .arg(QLatin1String(table), QLatin1String(amount), nullsFirst);
+                              .arg(QLatin1String(table), QLatin1String(amount), nullsFirst(engine));
         }
     }
-    if (!server)
+    if (engine != SqlEngine::PostgreSQL)
         return statements;
-    // A server's index puts NULL last; the dates and numbers of the lists come NULL first.
+    // The dates and document numbers again, NULL first.
     for (const DocumentTables &kind : documentTables()) {
         for (const auto &[table, column] : {std::pair{kind.header, "myDate"}, std::pair{kind.lines, "theNum"}}) {
             const QString name = QStringLiteral("IX_%1_%2").arg(QLatin1String(table), QLatin1String(column));
             statements << QStringLiteral("DROP INDEX IF EXISTS ") + name
-                       << QStringLiteral("CREATE INDEX %1 ON %2 (%3 NULLS FIRST)")
-                              .arg(name, QLatin1String(table), QLatin1String(column));
+                       << QStringLiteral("CREATE INDEX %1 ON %2 (%3%4)")
+                              .arg(name, QLatin1String(table), QLatin1String(column), nullsFirst(engine));
         }
     }
     return statements;

@@ -8,6 +8,9 @@
 
 class QWidget;
 
+// The label of an export's progress.
+inline const QString kExportingLabel = QStringLiteral("正在导出…");
+
 // The progress of an action that can take seconds on a large database (an export, a
 // statistics run over years, a report, scrolling to the end of a long list): a
 // window-modal dialog with 取消. It appears once the action has run for half a second, so
